@@ -1,0 +1,21 @@
+#include "platform/QtDialogs.h"
+#include "platform/SettingsStore.h"
+#include "shell/Look.h"
+#include "shell/Module1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Plotvane"));
+    QApplication::setOrganizationName(QStringLiteral("Plotvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    plotvane::look::applyApplicationLook(app);
+
+    plotvane::QtDialogs dialogs;
+    plotvane::SettingsStore settings;
+    plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath()});
+    QObject::connect(&module, &plotvane::Module1::programEnded, &app, &QCoreApplication::quit);
+    module.Main();
+    return QApplication::exec();
+}

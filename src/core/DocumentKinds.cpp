@@ -1,0 +1,39 @@
+#include "core/DocumentKinds.h"
+
+#include <array>
+
+namespace plotvane {
+
+namespace {
+
+const std::array<DocumentKind, 9>& table() {
+    static const std::array<DocumentKind, 9> kinds{{
+        {"SFStoryDrivenGames", "Story Driven Game Stories", "Story Driven Games Stories (*.sdgs)", "*.sdgs"},
+        {"DesignDoc", "Design Documents", "Design Documents (*.dsgndoc)", "*.dsgndoc"},
+        {"GPlan", "Game Plan Files", "Game Plan Files (*.gpln)", "*.gpln"},
+        {"DistPrepRep", "Distribution Preparation Reports", "Distribution Preparation Reports (*.distpr)", "*.distpr"},
+        {"tutmagifyg", "Making and Gathering Images Tutorial Files",
+         "Making & Gathering Images Tutorial Files (*.tutmgi)", "*.tutmgi"},
+        {"tutmcsam", "Cut-Scene_Movie Tutorial Files", "CutScene_Movie Tutorial Files (*.csmt)", "*.csmt"},
+        {"tutsprite", "Sprite Making Tutorial Files", "Sprite Making Tutorial Files (*.spritemt)", "*.spritemt"},
+        {"tuttex", "Texture Making Tutorial Files", "Texture Making Tutorial Files (*.texmt)", "*.texmt"},
+        {"tuttod", "Tools of Drama Tutorial Files", "Tools of Drama Tutorial Files (*.tuttodt)", "*.tutodt"},
+    }};
+    return kinds;
+}
+
+} // namespace
+
+std::span<const DocumentKind> documentKinds() {
+    return table();
+}
+
+const DocumentKind* findDocumentKind(const QString& tag) {
+    for (const DocumentKind& kind : table()) {
+        if (kind.tag == tag)
+            return &kind;
+    }
+    return nullptr;
+}
+
+} // namespace plotvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace plotvane {
+
+// One entry of a file dialog's filter list: the text the user reads and the pattern the dialog applies.
+// The two may differ ("... (*.tuttodt)" shown, "*.tutodt" applied). An empty pattern lists all files.
+struct FileFilter {
+    QString description;
+    QString pattern;
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString initialFolder; // empty: the dialog's own default folder
+    FileFilter filter;
+    QString proposedPath; // the path last chosen in any file dialog of this run, or empty
+};
+
+struct PrintRequest {
+    QString title;
+    bool selectionPreset = false; // preselect "print the selection" instead of "all"
+};
+
+// The program's modal dialogs. Windows never call Qt's dialogs directly: they go through this, so that tests can
+// answer from a script instead of a user.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A prompt with a text field, OK and Cancel. An empty title shows the program's title. Returns the typed text,
+    // or the empty text on Cancel.
+    virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title = {},
+                             const QString& defaultText = {}) = 0;
+
+    // A message with only an OK button. An empty title shows the program's title.
+    virtual void messageBox(QWidget* parent, const QString& text, const QString& title = {}) = 0;
+
+    // File dialogs; each returns the chosen full path, or the empty text when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+
+    // The print dialog: sets up `printer` for the chosen printer; false when the user cancelled.
+    virtual bool print(QWidget* parent, QPrinter& printer, const PrintRequest& request) = 0;
+
+    static QString applicationTitle() { return QStringLiteral("Plotvane"); }
+};
+
+} // namespace plotvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+namespace plotvane {
+
+// The dialogs a user sees: Qt's input, message, file and print dialogs.
+class QtDialogs : public Dialogs {
+public:
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
+    void messageBox(QWidget* parent, const QString& text, const QString& title) override;
+    QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
+    QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
+    bool print(QWidget* parent, QPrinter& printer, const PrintRequest& request) override;
+};
+
+} // namespace plotvane

@@ -1,0 +1,41 @@
+#include "shell/Look.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+
+namespace plotvane::look {
+
+namespace {
+
+const char* const windowStyle = R"(
+QLabel, QCheckBox, QRadioButton { color: rgb(0, 255, 0); background: transparent; }
+QPushButton {
+    color: black; background-color: rgb(0, 255, 0);
+    border: 2px outset rgb(0, 170, 0); padding: 1px 4px;
+}
+QPushButton:pressed { border-style: inset; }
+QPushButton:focus { outline: 1px dotted black; }
+QLineEdit, QComboBox, QSpinBox { color: black; background-color: rgb(255, 255, 0); }
+QTextEdit { color: black; background-color: white; }
+)";
+
+} // namespace
+
+void applyApplicationLook(QApplication& app) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(8);
+    app.setFont(font);
+}
+
+void applyWindowLook(QWidget* window) {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, green);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setStyleSheet(QString::fromLatin1(windowStyle));
+}
+
+} // namespace plotvane::look

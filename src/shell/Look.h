@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+
+class QApplication;
+class QWidget;
+
+namespace plotvane::look {
+
+inline const QColor green{0, 255, 0};
+inline const QColor yellow{255, 255, 0};
+
+// The program's font (Liberation Sans 8 pt, whose widths the fixed layouts are measured against).
+void applyApplicationLook(QApplication& app);
+
+// Black background; green labels, check boxes, option buttons and lines; green-faced buttons; yellow single-line
+// boxes and combo boxes with black text; white rich-text boxes with black text. Applies to `window` and everything
+// inside it, and to nothing else.
+void applyWindowLook(QWidget* window);
+
+} // namespace plotvane::look

@@ -1,0 +1,57 @@
+#include "shell/Workspace.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace plotvane {
+
+Workspace::Workspace(QMdiArea& area, QObject* parent) : QObject(parent), area_(area) {}
+
+QMdiSubWindow* Workspace::add(QWidget* window) {
+    QMdiSubWindow* frame = area_.addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setObjectName(window->objectName() + QStringLiteral("_frame"));
+    frame->hide();
+    return frame;
+}
+
+QMdiSubWindow* Workspace::frameOf(const QWidget* window) {
+    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+}
+
+void Workspace::show(QWidget* window) {
+    QMdiSubWindow* frame = frameOf(window);
+    if (!frame)
+        return;
+    frame->show();
+    window->show();
+    area_.setActiveSubWindow(frame);
+}
+
+void Workspace::showMaximized(QWidget* window) {
+    QMdiSubWindow* frame = frameOf(window);
+    if (!frame)
+        return;
+    window->show();
+    frame->showMaximized();
+    area_.setActiveSubWindow(frame);
+}
+
+void Workspace::hide(QWidget* window) {
+    if (QMdiSubWindow* frame = frameOf(window))
+        frame->hide();
+}
+
+bool Workspace::isShown(const QWidget* window) const {
+    const QMdiSubWindow* frame = frameOf(window);
+    return frame && frame->isVisible();
+}
+
+QWidget* Workspace::activeWindow() const {
+    QMdiSubWindow* frame = area_.currentSubWindow();
+    if (!frame || frame->isHidden())
+        return nullptr;
+    return frame->widget();
+}
+
+} // namespace plotvane

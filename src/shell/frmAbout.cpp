@@ -1,0 +1,87 @@
+#include "shell/frmAbout.h"
+
+#include "core/Version.h"
+#include "shell/Artwork.h"
+#include "shell/Look.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace plotvane {
+
+namespace {
+
+QPointer<frmAbout> current;
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+    auto* created = new QLabel(caption, parent);
+    created->setObjectName(QString::fromLatin1(name));
+    created->setGeometry(place);
+    created->setWordWrap(true);
+    created->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return created;
+}
+
+} // namespace
+
+frmAbout::frmAbout() {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About Plotvane"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(429, 318);
+    look::applyWindowLook(this);
+
+    auto* picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setGeometry(8, 8, 116, 31);
+    picIcon->setPixmap(logoPicture());
+    label(this, "lblTitle", QStringLiteral("Plotvane"), QRect(134, 8, 273, 32));
+    lblVersion_ = label(this, "lblVersion", QStringLiteral("Version"), QRect(134, 44, 273, 15));
+    label(this, "lblDescription", QStringLiteral("A Plotvane..."), QRect(134, 67, 273, 46));
+    lblDisclaimer_ = label(this, "lblDisclaimer", QStringLiteral("Warning: ..."), QRect(8, 136, 313, 175));
+
+    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(328, 152, 98, 39);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(this, &QDialog::finished, this, &QWidget::close);
+
+    load();
+}
+
+void frmAbout::load() {
+    lblVersion_->setText(QStringLiteral("Version ") + versionNumbers());
+    lblDisclaimer_->setText(lblDisclaimer_->text() + QStringLiteral("\r\n") + disclaimerText());
+}
+
+frmAbout* frmAbout::instance() {
+    if (!current)
+        current = new frmAbout;
+    return current;
+}
+
+void frmAbout::showModal(QWidget* owner) {
+    frmAbout* about = instance();
+    about->setParent(owner, Qt::Dialog);
+    about->exec();
+}
+
+QString frmAbout::disclaimerCaption() const {
+    return lblDisclaimer_->text();
+}
+
+QString frmAbout::disclaimerText() {
+    return QStringLiteral(
+        "I wrote Plotvane in my spare time to help people like me who make games as a hobby. I have tested it as "
+        "well as I can, but I cannot promise that it is free of mistakes, that it will suit what you want to do "
+        "with it, or that it will keep working on every computer, so you use it at your own risk. I am not "
+        "responsible for any loss of work, data or time, or for any other damage that may come from using it or "
+        "from not being able to use it. Please save your documents often and keep copies of anything that "
+        "matters to you. The documents you make with Plotvane are yours, and so is what you do with them. If you "
+        "find a fault, please tell me about it and I will do my best to put it right in a later version of the "
+        "program.");
+}
+
+} // namespace plotvane

@@ -1,0 +1,66 @@
+#include "shell/frmDocument.h"
+
+#include "core/Placement.h"
+#include "shell/Look.h"
+#include "shell/RichTextBox.h"
+
+#include <QTextDocument>
+
+namespace plotvane {
+
+namespace {
+
+// The box sits 100 units in from the left and top and leaves 100 units free on the right and bottom; its text
+// wraps 400 units before its right edge.
+const int margin = placement::twipsToPixels(100);
+const int margins = placement::twipsToPixels(200);
+const int wrapInset = placement::twipsToPixels(400);
+
+} // namespace
+
+frmDocument::frmDocument(QWidget* parent) : QWidget(parent), rtfText_(new RichTextBox(this)) {
+    setObjectName(QStringLiteral("frmDocument"));
+    setWindowTitle(QStringLiteral("frmDocument"));
+    look::applyWindowLook(this);
+    rtfText_->setObjectName(QStringLiteral("rtfText"));
+    rtfText_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    layoutTextBox();
+}
+
+rtf::ReadResult frmDocument::loadRtf(const QByteArray& data) {
+    // Read into a document of its own first, so that a bad file leaves the window as it was.
+    auto* loaded = new QTextDocument(rtfText_);
+    loaded->setDefaultFont(rtfText_->document()->defaultFont());
+    rtf::ReadResult result = rtf::read(data, *loaded);
+    if (!result) {
+        delete loaded;
+        return result;
+    }
+    QTextDocument* previous = rtfText_->document();
+    rtfText_->setDocument(loaded);
+    if (previous->parent() == rtfText_)
+        delete previous;
+    return result;
+}
+
+QByteArray frmDocument::saveRtf() const {
+    return rtf::write(*rtfText_->document());
+}
+
+void frmDocument::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutTextBox();
+}
+
+void frmDocument::layoutTextBox() {
+    const int width = this->width() - margins;
+    const int height = this->height() - margins;
+    // A window too small for the margins keeps the box where it was.
+    if (width <= 0 || height <= 0)
+        return;
+    rtfText_->setGeometry(margin, margin, width, height);
+    if (width > wrapInset)
+        rtfText_->setLineWrapColumnOrWidth(width - wrapInset);
+}
+
+} // namespace plotvane

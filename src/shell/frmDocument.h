@@ -1,0 +1,34 @@
+#pragma once
+
+#include "rtf/Rtf.h"
+
+#include <QWidget>
+
+namespace plotvane {
+
+class RichTextBox;
+
+// A document window: one rich-text box, rtfText, inside a 100-unit (1/1440 inch) margin. The window keeps no
+// state beyond the box's content and its caption.
+class frmDocument : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDocument(QWidget* parent = nullptr);
+
+    RichTextBox* rtfText() const { return rtfText_; }
+
+    // Replaces the whole content with the RTF document in `data`; on failure the content stays as it was.
+    rtf::ReadResult loadRtf(const QByteArray& data);
+    // The whole content as RTF.
+    QByteArray saveRtf() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutTextBox();
+
+    RichTextBox* rtfText_;
+};
+
+} // namespace plotvane

@@ -1,0 +1,362 @@
+#include "shell/frmMain.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Placement.h"
+#include "platform/SettingsStore.h"
+#include "shell/Artwork.h"
+#include "shell/RichTextBox.h"
+#include "shell/Workspace.h"
+#include "shell/frmAbout.h"
+#include "shell/frmDocument.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+namespace plotvane {
+
+namespace {
+
+const QString defaultDocumentKey = QStringLiteral("frmDocument");
+const QString supportAddress = QStringLiteral("support@plotvane.example.org");
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+void addBar(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+} // namespace
+
+frmMain::frmMain(const AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), area_(new QMdiArea(this)), workspace_(new Workspace(*area_, this)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Plotvane"));
+    area_->setObjectName(QStringLiteral("MDIClient"));
+    area_->setBackground(Qt::black);
+    setCentralWidget(area_);
+
+    createMenus();
+    createToolBar();
+    createStatusBar();
+
+    // Load: the restored position and size come from the settings store; the window itself opens maximised.
+    const QRect restored = placement::read(context_.settings);
+    move(restored.topLeft());
+    resize(restored.size());
+    setWindowState(Qt::WindowMaximized);
+    showMenuForm();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createMenus() {
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    connect(addItem(file, "mnuFileNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { CreateDocumentWindow(); });
+    connect(addItem(file, "mnuFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
+    connect(addItem(file, "mnuFileClose", QStringLiteral("&Close")), &QAction::triggered, this,
+            &frmMain::mnuFileClose_Click);
+    addBar(file, "mnuFileBar0");
+    connect(addItem(file, "mnuFileSave", QStringLiteral("&Save")), &QAction::triggered, this,
+            &frmMain::mnuFileSave_Click);
+    connect(addItem(file, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this,
+            &frmMain::mnuFileSaveAs_Click);
+    addBar(file, "mnuFileBar1");
+    addItem(file, "mnuFilePrint", QStringLiteral("&Print..."));
+    addBar(file, "mnuFileBar2");
+    connect(addItem(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    addItem(edit, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(edit, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QAction* viewToolbar = addItem(view, "mnuViewToolbar", QStringLiteral("&Toolbar"));
+    QAction* viewStatusBar = addItem(view, "mnuViewStatusBar", QStringLiteral("Status &Bar"));
+    for (QAction* toggle : {viewToolbar, viewStatusBar}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+    }
+    connect(viewToolbar, &QAction::toggled, this, [this](bool ticked) { tbToolBar_->setVisible(ticked); });
+    connect(viewStatusBar, &QAction::toggled, this, [this](bool ticked) { statusBar()->setVisible(ticked); });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(addItem(help, "mnuHelpContents", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, &frmMain::mnuHelpContents_Click);
+    addBar(help, "mnuHelpBar0");
+    connect(addItem(help, "mnuHelpAbout", QStringLiteral("&About ")), &QAction::triggered, this,
+            [this] { frmAbout::showModal(this); });
+
+    QAction* showMenu = bar->addAction(QStringLiteral("&Show Menu"));
+    showMenu->setObjectName(QStringLiteral("mnuSM"));
+    connect(showMenu, &QAction::triggered, this, &frmMain::mnuSM_Click);
+}
+
+void frmMain::createToolBar() {
+    tbToolBar_ = addToolBar(QStringLiteral("tbToolBar"));
+    tbToolBar_->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar_->setMovable(false);
+    tbToolBar_->setFloatable(false);
+    tbToolBar_->setIconSize(QSize(16, 16));
+    tbToolBar_->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    auto* alignment = new QActionGroup(tbToolBar_);
+    alignment->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    // Every button's key is also its tooltip and the key of its image.
+    const auto button = [this, alignment](const QString& key, bool checkable = false, bool grouped = false) {
+        QAction* action = tbToolBar_->addAction(toolbarImage(key), key);
+        action->setObjectName(QStringLiteral("tbToolBar_") + key);
+        action->setToolTip(key);
+        action->setCheckable(checkable || grouped);
+        if (grouped)
+            alignment->addAction(action);
+        connect(action, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    };
+    button(QStringLiteral("New"));
+    button(QStringLiteral("Open"));
+    button(QStringLiteral("Save"));
+    tbToolBar_->addSeparator();
+    button(QStringLiteral("Print"));
+    tbToolBar_->addSeparator();
+    button(QStringLiteral("Cut"));
+    button(QStringLiteral("Copy"));
+    button(QStringLiteral("Paste"));
+    tbToolBar_->addSeparator();
+    button(QStringLiteral("Bold"), true);
+    button(QStringLiteral("Italic"), true);
+    button(QStringLiteral("Underline"), true);
+    tbToolBar_->addSeparator();
+    button(QStringLiteral("Align Left"), false, true);
+    button(QStringLiteral("Center"), false, true);
+    button(QStringLiteral("Align Right"), false, true);
+    tbToolBar_->addSeparator();
+    button(QStringLiteral("Help"));
+
+    // The current document kind lives in the caption of this label; it is never shown.
+    Label1_ = new QLabel(tbToolBar_);
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    Label1_->hide();
+}
+
+void frmMain::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    auto* copyright = new QLabel(QStringLiteral("Copyright \u00a9 2026 The Plotvane developers"), bar);
+    copyright->setObjectName(QStringLiteral("sbStatusBar_1"));
+    clockDate_ = new QLabel(bar);
+    clockDate_->setObjectName(QStringLiteral("sbStatusBar_2"));
+    clockTime_ = new QLabel(bar);
+    clockTime_->setObjectName(QStringLiteral("sbStatusBar_3"));
+    bar->addWidget(copyright, 1);
+    bar->addPermanentWidget(clockDate_);
+    bar->addPermanentWidget(clockTime_);
+
+    // The date and time panels follow the clock.
+    clock_ = new QTimer(this);
+    clock_->setObjectName(QStringLiteral("sbStatusBarClock"));
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, &frmMain::updateClock);
+    clock_->start();
+    updateClock();
+}
+
+void frmMain::updateClock() {
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    clockDate_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    clockTime_->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+QString frmMain::documentKind() const {
+    return Label1_->text();
+}
+
+void frmMain::setDocumentKind(const QString& tag) {
+    Label1_->setText(tag);
+}
+
+frmDocument* frmMain::defaultDocument() {
+    return workspace_->instance<frmDocument>(defaultDocumentKey, [] { return new frmDocument; });
+}
+
+void frmMain::setDefaultDocumentText(const QString& text) {
+    defaultDocument()->rtfText()->setText(text);
+}
+
+QString frmMain::defaultDocumentText() {
+    return defaultDocument()->rtfText()->text();
+}
+
+void frmMain::alignDefaultDocument(Qt::Alignment alignment) {
+    defaultDocument()->rtfText()->alignAll(alignment);
+}
+
+void frmMain::showDefaultDocument() {
+    workspace_->showMaximized(defaultDocument());
+}
+
+void frmMain::hideDefaultDocument() {
+    workspace_->hide(defaultDocument());
+}
+
+frmDocument* frmMain::activeDocument() const {
+    return qobject_cast<frmDocument*>(workspace_->activeWindow());
+}
+
+frmDocument* frmMain::CreateDocumentWindow() {
+    ++documentNumber_;
+    auto* document = new frmDocument;
+    document->setWindowTitle(QStringLiteral("Document ") + QString::number(documentNumber_));
+    workspace_->add(document);
+    workspace_->showMaximized(document);
+    return document;
+}
+
+void frmMain::applyKindToDialog() {
+    const DocumentKind* kind = findDocumentKind(documentKind());
+    if (!kind)
+        return; // the dialog keeps the folder and filter of its previous use
+    const QString folder = context_.programFolder + QLatin1Char('/') + kind->folder + QLatin1Char('/');
+    QDir().mkpath(folder);
+    dlgCommonDialog_.initialFolder = folder;
+    dlgCommonDialog_.filter = {kind->filterDescription, kind->filterPattern};
+}
+
+QString frmMain::askFileName(const QString& title, bool forSaving) {
+    applyKindToDialog();
+    const FileDialogRequest request{title, dlgCommonDialog_.initialFolder, dlgCommonDialog_.filter,
+                                    dlgCommonDialog_.fileName};
+    const QString path =
+        forSaving ? context_.dialogs.saveFileName(this, request) : context_.dialogs.openFileName(this, request);
+    if (!path.isEmpty())
+        dlgCommonDialog_.fileName = path;
+    return path;
+}
+
+void frmMain::mnuFileOpen_Click() {
+    frmDocument* document = activeDocument();
+    if (!document)
+        document = CreateDocumentWindow(); // stays open, empty, if the dialog is cancelled
+    const QString path = askFileName(QStringLiteral("Open"), false);
+    if (!path.isEmpty())
+        loadDocument(*document, path);
+}
+
+void frmMain::loadDocument(frmDocument& document, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        context_.dialogs.messageBox(
+            this, QStringLiteral("The file \"%1\" could not be opened: %2.").arg(path, file.errorString()));
+        return;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        context_.dialogs.messageBox(
+            this, QStringLiteral("The file \"%1\" could not be read: %2.").arg(path, file.errorString()));
+        return;
+    }
+    const rtf::ReadResult result = document.loadRtf(data);
+    if (!result) {
+        context_.dialogs.messageBox(this,
+                                    QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, result.error));
+        return;
+    }
+    document.setWindowTitle(path);
+}
+
+void frmMain::mnuFileClose_Click() {
+    defaultDocument()->rtfText()->setText(QString());
+}
+
+void frmMain::mnuFileSave_Click() {
+    saveActiveDocument(QStringLiteral("Save"));
+}
+
+void frmMain::mnuFileSaveAs_Click() {
+    saveActiveDocument(QStringLiteral("Save As"));
+}
+
+void frmMain::saveActiveDocument(const QString& title) {
+    frmDocument* document = activeDocument();
+    if (!document)
+        return;
+    const QString path = askFileName(title, true);
+    if (path.isEmpty())
+        return;
+    // Written to a temporary file that replaces the old one only when complete, so a failed save damages nothing.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document->saveRtf()) < 0 || !file.commit()) {
+        context_.dialogs.messageBox(
+            this, QStringLiteral("The file \"%1\" could not be saved: %2.").arg(path, file.errorString()));
+        return;
+    }
+    document->setWindowTitle(path);
+}
+
+QString frmMain::helpContentsText() {
+    return QStringLiteral("This program is very simple to understand how to use. If you are unsure of anything or "
+                          "have any problems to report about this program, please send an e-mail to the following "
+                          "address: ") +
+           QStringLiteral("\r\n\r\n") + supportAddress;
+}
+
+void frmMain::mnuHelpContents_Click() {
+    context_.dialogs.messageBox(this, helpContentsText());
+}
+
+void frmMain::mnuSM_Click() {
+    hideDefaultDocument();
+    showMenuForm();
+}
+
+void frmMain::showMenuForm() {}
+
+void frmMain::tbToolBar_ButtonClick(const QString& key) {
+    if (key == QLatin1String("New"))
+        CreateDocumentWindow();
+    else if (key == QLatin1String("Open"))
+        mnuFileOpen_Click();
+    else if (key == QLatin1String("Save"))
+        mnuFileSave_Click();
+    else if (key == QLatin1String("Help"))
+        mnuHelpContents_Click();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    area_->closeAllSubWindows();
+    if (!isMinimized()) {
+        placement::write(context_.settings, QRect(pos(), size()));
+        context_.settings.sync();
+    }
+    event->accept();
+    emit programEnded();
+}
+
+} // namespace plotvane

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "shell/AppContext.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QTimer;
+class QToolBar;
+
+namespace plotvane {
+
+class Workspace;
+class frmDocument;
+
+// The main window: the multiple-document frame with its menus, toolbar and status bar. It owns the current
+// document kind (the caption of its hidden Label1), the counter of numbered document windows, the file dialogs'
+// memory and the workspace of child windows. Closing it closes every child window and ends the program.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(const AppContext& context, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    const AppContext& context() const { return context_; }
+    Dialogs& dialogs() const { return context_.dialogs; }
+    Workspace& workspace() const { return *workspace_; }
+    QMdiArea* clientArea() const { return area_; }
+
+    // The current document kind: empty at start-up, then the tag of the last hand-off that set one.
+    QString documentKind() const;
+    void setDocumentKind(const QString& tag);
+
+    // The default document window, created (hidden, empty, captioned "frmDocument") on first touch and again after
+    // the user closed it. Generators reach its text only through the hand-off operations below.
+    frmDocument* defaultDocument();
+    void setDefaultDocumentText(const QString& text);
+    QString defaultDocumentText();
+    void alignDefaultDocument(Qt::Alignment alignment);
+    void showDefaultDocument();
+    void hideDefaultDocument();
+
+    // The document window the file, edit and print commands act on, or nullptr when the active child window is
+    // none or not a document window.
+    frmDocument* activeDocument() const;
+
+    // File > New: opens "Document N", N counting up for the whole run.
+    frmDocument* CreateDocumentWindow();
+
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuHelpContents_Click();
+    void mnuSM_Click();
+    void tbToolBar_ButtonClick(const QString& key);
+
+    static QString helpContentsText();
+
+signals:
+    // The main window has closed: the program ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What the common dialog remembers between uses in this run.
+    struct CommonDialog {
+        QString initialFolder;
+        FileFilter filter;
+        QString fileName;
+    };
+
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void updateClock();
+    void showMenuForm();
+
+    void applyKindToDialog();
+    QString askFileName(const QString& title, bool forSaving);
+    void saveActiveDocument(const QString& title);
+    void loadDocument(frmDocument& document, const QString& path);
+
+    AppContext context_;
+    QMdiArea* area_;
+    Workspace* workspace_;
+    QToolBar* tbToolBar_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QLabel* clockDate_ = nullptr;
+    QLabel* clockTime_ = nullptr;
+    QTimer* clock_ = nullptr;
+    CommonDialog dlgCommonDialog_;
+    int documentNumber_ = 0;
+};
+
+} // namespace plotvane

@@ -1,0 +1,406 @@
+// Document windows, the document kinds and the File commands, driven through the main window's menu.
+
+#include "Find.h"
+#include "ShellFixture.h"
+#include "rtf/Rtf.h"
+#include "shell/RichTextBox.h"
+#include "shell/Workspace.h"
+#include "shell/frmDocument.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace plotvane;
+using namespace plotvane::test;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+QList<frmDocument*> documentWindows(const ShellFixture& f) {
+    QList<frmDocument*> found;
+    for (QMdiSubWindow* child : f.main->clientArea()->subWindowList()) {
+        if (auto* document = qobject_cast<frmDocument*>(child->widget()))
+            found << document;
+    }
+    return found;
+}
+
+QStringList captions(const ShellFixture& f) {
+    QStringList found;
+    for (frmDocument* document : documentWindows(f))
+        found << document->windowTitle();
+    return found;
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Types `text` into the box, then gives the first word bold, the second italic and underline, and centres it.
+void typeFormattedText(RichTextBox* box) {
+    QTest::keyClicks(box, QStringLiteral("Plain bold slanted"));
+    QTextCursor cursor(box->document());
+    cursor.setPosition(6);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(bold);
+    cursor.setPosition(11);
+    cursor.setPosition(18, QTextCursor::KeepAnchor);
+    QTextCharFormat slanted;
+    slanted.setFontItalic(true);
+    slanted.setFontUnderline(true);
+    cursor.mergeCharFormat(slanted);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(centred);
+}
+
+QTextCharFormat formatAt(const QTextDocument* document, int position) {
+    QTextCursor cursor(const_cast<QTextDocument*>(document));
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+} // namespace
+
+class DocumentsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveOffersTheKindsFolderAndFilter_data() {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("1") << "SFStoryDrivenGames"
+                           << "Story Driven Game Stories"
+                           << "Story Driven Games Stories (*.sdgs)"
+                           << "*.sdgs";
+        QTest::newRow("2") << "DesignDoc"
+                           << "Design Documents"
+                           << "Design Documents (*.dsgndoc)"
+                           << "*.dsgndoc";
+        QTest::newRow("3") << "GPlan"
+                           << "Game Plan Files"
+                           << "Game Plan Files (*.gpln)"
+                           << "*.gpln";
+        QTest::newRow("4") << "DistPrepRep"
+                           << "Distribution Preparation Reports"
+                           << "Distribution Preparation Reports (*.distpr)"
+                           << "*.distpr";
+        QTest::newRow("5") << "tutmagifyg"
+                           << "Making and Gathering Images Tutorial Files"
+                           << "Making & Gathering Images Tutorial Files (*.tutmgi)"
+                           << "*.tutmgi";
+        QTest::newRow("6") << "tutmcsam"
+                           << "Cut-Scene_Movie Tutorial Files"
+                           << "CutScene_Movie Tutorial Files (*.csmt)"
+                           << "*.csmt";
+        QTest::newRow("7") << "tutsprite"
+                           << "Sprite Making Tutorial Files"
+                           << "Sprite Making Tutorial Files (*.spritemt)"
+                           << "*.spritemt";
+        QTest::newRow("8") << "tuttex"
+                           << "Texture Making Tutorial Files"
+                           << "Texture Making Tutorial Files (*.texmt)"
+                           << "*.texmt";
+        QTest::newRow("9") << "tuttod"
+                           << "Tools of Drama Tutorial Files"
+                           << "Tools of Drama Tutorial Files (*.tuttodt)"
+                           << "*.tutodt";
+    }
+    void saveOffersTheKindsFolderAndFilter() {
+        QFETCH(QString, tag);
+        QFETCH(QString, folder);
+        QFETCH(QString, description);
+        QFETCH(QString, pattern);
+        ShellFixture f;
+        f.main->setDefaultDocumentText(QStringLiteral("text"));
+        f.main->showDefaultDocument();
+        f.main->setDocumentKind(tag);
+
+        const QString expectedFolder = f.programFolder() + "/" + folder + "/";
+        QVERIFY(!QDir(expectedFolder).exists());
+        f.trigger("mnuFileSave");
+        const ScriptedDialogs::Call save = f.dialogs.last();
+        QCOMPARE(save.kind, Kind::SaveFile);
+        QCOMPARE(save.title, QStringLiteral("Save"));
+        QCOMPARE(save.file.initialFolder, expectedFolder);
+        QCOMPARE(save.file.filter.description, description);
+        QCOMPARE(save.file.filter.pattern, pattern);
+        QVERIFY(QDir(expectedFolder).exists()); // made before the dialog opened
+
+        // A kind that matches no tag (tags compare case-sensitively) keeps the previous folder and filter.
+        f.main->setDocumentKind(tag.toUpper());
+        f.trigger("mnuFileOpen");
+        QCOMPARE(f.dialogs.last().title, QStringLiteral("Open"));
+        QCOMPARE(f.dialogs.last().file.initialFolder, expectedFolder);
+        QCOMPARE(f.dialogs.last().file.filter.pattern, pattern);
+    }
+
+    void beforeAnyHandOffSaveAsHasNeitherFolderNorFilter() {
+        ShellFixture f;
+        f.trigger("mnuFileNew");
+        f.trigger("mnuFileSaveAs");
+        QCOMPARE(f.dialogs.calls().size(), 1);
+        QCOMPARE(f.dialogs.last().title, QStringLiteral("Save As"));
+        QCOMPARE(f.dialogs.last().file.initialFolder, QString());
+        QCOMPARE(f.dialogs.last().file.filter.pattern, QString());
+        QCOMPARE(f.main->documentKind(), QString());
+    }
+
+    void numberedWindowsCountOnAfterClosing() {
+        ShellFixture f;
+        f.trigger("mnuFileNew");
+        f.trigger("tbToolBar_New");
+        QTest::keyClick(f.main.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(captions(f), QStringList({"Document 1", "Document 2", "Document 3"}));
+        QVERIFY(Workspace::frameOf(documentWindows(f).last())->isMaximized());
+        QCOMPARE(f.main->activeDocument(), documentWindows(f).last());
+
+        f.main->clientArea()->closeAllSubWindows();
+        QTRY_VERIFY(documentWindows(f).isEmpty());
+        f.trigger("mnuFileNew");
+        QCOMPARE(captions(f), QStringList({"Document 4"}));
+    }
+
+    void openWithoutAWindowCreatesOneThatStaysWhenCancelled() {
+        ShellFixture f;
+        QVERIFY(!f.main->activeDocument());
+        f.dialogs.answer(QString()); // cancel
+        f.trigger("mnuFileOpen");
+        QCOMPARE(f.dialogs.calls(Kind::OpenFile).size(), 1);
+        QCOMPARE(captions(f), QStringList({"Document 1"}));
+        QCOMPARE(f.main->activeDocument()->rtfText()->text(), QString());
+        QVERIFY(f.dialogs.calls(Kind::MessageBox).isEmpty());
+    }
+
+    void commandsOnAWindowThatIsNoDocument() {
+        ShellFixture f;
+        auto* tool = new QWidget;
+        tool->setObjectName(QStringLiteral("tool"));
+        f.main->workspace().add(tool);
+        f.main->workspace().showMaximized(tool);
+        QCOMPARE(f.main->workspace().activeWindow(), tool);
+
+        f.trigger("mnuFileSave");
+        f.trigger("mnuFileSaveAs");
+        QVERIFY(f.dialogs.calls().isEmpty());
+        QCOMPARE(tool->windowTitle(), QString());
+
+        f.trigger("mnuFileOpen"); // opens into a new numbered window instead
+        QCOMPARE(captions(f), QStringList({"Document 1"}));
+    }
+
+    void saveWritesRtfThatReadsBackWithItsAttributes() {
+        ShellFixture f;
+        f.trigger("mnuFileNew");
+        frmDocument* document = f.main->activeDocument();
+        typeFormattedText(document->rtfText());
+
+        const QString path = f.dir.filePath(QStringLiteral("story.rtf"));
+        f.dialogs.answer(path);
+        f.trigger("mnuFileSave");
+        QCOMPARE(document->windowTitle(), path);
+        QVERIFY(f.dialogs.calls(Kind::MessageBox).isEmpty());
+
+        // Saving again asks for a name again, proposing the last one.
+        f.trigger("tbToolBar_Save");
+        QCOMPARE(f.dialogs.calls(Kind::SaveFile).size(), 2);
+        QCOMPARE(f.dialogs.last().file.proposedPath, path);
+
+        f.trigger("mnuFileNew");
+        f.dialogs.answer(path);
+        f.trigger("mnuFileOpen");
+        frmDocument* reopened = f.main->activeDocument();
+        QVERIFY(reopened != document);
+        QCOMPARE(reopened->windowTitle(), path);
+        const QTextDocument* text = reopened->rtfText()->document();
+        QCOMPARE(text->toPlainText(), QStringLiteral("Plain bold slanted"));
+        QCOMPARE(text->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(formatAt(text, 0).fontWeight(), int(QFont::Normal));
+        QCOMPARE(formatAt(text, 6).fontWeight(), int(QFont::Bold));
+        QVERIFY(!formatAt(text, 6).fontItalic());
+        QVERIFY(formatAt(text, 11).fontItalic());
+        QVERIFY(formatAt(text, 11).fontUnderline());
+        QCOMPARE(formatAt(text, 11).fontWeight(), int(QFont::Normal));
+    }
+
+    void aNameWithoutExtensionIsSavedWithout() {
+        ShellFixture f;
+        f.main->setDocumentKind(QStringLiteral("GPlan"));
+        f.trigger("mnuFileNew");
+        const QString path = f.programFolder() + QStringLiteral("/Game Plan Files/plan");
+        f.dialogs.answer(path);
+        f.trigger("mnuFileSave");
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".gpln")));
+    }
+
+    void badFilesLeaveTheWindowAsItWas_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // written first unless null
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.rtf" << QByteArray() << "could not be opened";
+        QTest::newRow("not rtf") << "notes.txt" << QByteArray("just some words\n") << "could not be opened";
+        QTest::newRow("empty") << "empty.rtf" << QByteArray("") << "could not be opened";
+    }
+    void badFilesLeaveTheWindowAsItWas() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        ShellFixture f;
+        f.trigger("mnuFileNew");
+        frmDocument* document = f.main->activeDocument();
+        typeFormattedText(document->rtfText());
+        const QString path = f.dir.filePath(file);
+        if (!content.isNull())
+            writeFile(path, content);
+
+        f.dialogs.answer(path);
+        f.trigger("mnuFileOpen");
+        QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 1);
+        const QString message = f.dialogs.last().text;
+        QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+        QCOMPARE(document->windowTitle(), QStringLiteral("Document 1"));
+        QCOMPARE(document->rtfText()->toPlainText(), QStringLiteral("Plain bold slanted"));
+        QCOMPARE(formatAt(document->rtfText()->document(), 6).fontWeight(), int(QFont::Bold));
+    }
+
+    void aFailedSaveKeepsTheCaptionAndTheOldFile() {
+        ShellFixture f;
+        f.trigger("mnuFileNew");
+        frmDocument* document = f.main->activeDocument();
+        QTest::keyClicks(document->rtfText(), QStringLiteral("new text"));
+
+        // A folder where the file should be cannot be replaced by a file.
+        const QString folder = f.dir.filePath(QStringLiteral("taken"));
+        QVERIFY(QDir().mkpath(folder));
+        f.dialogs.answer(folder);
+        f.trigger("mnuFileSave");
+        QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 1);
+        QVERIFY(f.dialogs.last().text.contains(folder));
+        QVERIFY(f.dialogs.last().text.contains(QStringLiteral("could not be saved")));
+        QCOMPARE(document->windowTitle(), QStringLiteral("Document 1"));
+        QVERIFY(QFileInfo(folder).isDir());
+
+        // A file in a folder that does not exist either: nothing is left behind.
+        const QString nowhere = f.dir.filePath(QStringLiteral("no such folder/file.rtf"));
+        f.dialogs.answer(nowhere);
+        f.trigger("mnuFileSave");
+        QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 2);
+        QVERIFY(!QFile::exists(nowhere));
+        QCOMPARE(document->windowTitle(), QStringLiteral("Document 1"));
+    }
+
+    void closeEmptiesOnlyTheDefaultDocument() {
+        ShellFixture f;
+        f.main->setDocumentKind(QStringLiteral("GPlan"));
+        f.main->setDefaultDocumentText(QStringLiteral("generated\r\nplan"));
+        f.main->showDefaultDocument();
+        frmDocument* byDefault = f.main->defaultDocument();
+        byDefault->setWindowTitle(QStringLiteral("/somewhere/plan.gpln"));
+        f.trigger("mnuFileNew");
+        frmDocument* numbered = f.main->activeDocument();
+        QTest::keyClicks(numbered->rtfText(), QStringLiteral("keep me"));
+
+        f.trigger("mnuFileClose");
+        QCOMPARE(f.main->defaultDocumentText(), QString());
+        QCOMPARE(byDefault->windowTitle(), QStringLiteral("/somewhere/plan.gpln"));
+        QCOMPARE(numbered->rtfText()->text(), QStringLiteral("keep me"));
+        QCOMPARE(f.main->activeDocument(), numbered);
+        QCOMPARE(f.main->documentKind(), QStringLiteral("GPlan"));
+        QCOMPARE(documentWindows(f).size(), 2);
+    }
+
+    void closeCreatesTheDefaultDocumentIfNeeded() {
+        ShellFixture f;
+        f.trigger("mnuFileClose");
+        frmDocument* created = f.main->workspace().find<frmDocument>(QStringLiteral("frmDocument"));
+        QVERIFY(created);
+        QVERIFY(!f.main->workspace().isShown(created));
+    }
+
+    void handOffReplacesTextButNotTheCaption() {
+        ShellFixture f;
+        f.main->showDefaultDocument();
+        frmDocument* document = f.main->activeDocument();
+        QCOMPARE(document->windowTitle(), QStringLiteral("frmDocument"));
+        typeFormattedText(document->rtfText());
+        const QString path = f.dir.filePath(QStringLiteral("saved.rtf"));
+        f.dialogs.answer(path);
+        f.trigger("mnuFileSave");
+        QCOMPARE(document->windowTitle(), path);
+
+        f.main->hideDefaultDocument();
+        QVERIFY(!f.main->workspace().isShown(document));
+        f.main->setDefaultDocumentText(QStringLiteral("Line one\r\nLine two\r\n"));
+        f.main->showDefaultDocument();
+        f.main->setDocumentKind(QStringLiteral("DistPrepRep"));
+
+        QCOMPARE(f.main->activeDocument(), document);
+        QCOMPARE(document->windowTitle(), path);
+        QCOMPARE(f.main->defaultDocumentText(), QStringLiteral("Line one\r\nLine two\r\n"));
+        QCOMPARE(document->rtfText()->document()->blockCount(), 3);
+        // The new text is plain: nothing of the old bold, underline or centring survives.
+        for (int position : {0, 6, 11}) {
+            QCOMPARE(formatAt(document->rtfText()->document(), position).fontWeight(), int(QFont::Normal));
+            QVERIFY(!formatAt(document->rtfText()->document(), position).fontUnderline());
+        }
+        QCOMPARE(document->rtfText()->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignLeft);
+        QCOMPARE(f.main->documentKind(), QStringLiteral("DistPrepRep"));
+    }
+
+    void theDefaultDocumentComesBackEmptyAfterTheUserClosedIt() {
+        ShellFixture f;
+        f.main->setDefaultDocumentText(QStringLiteral("first"));
+        f.main->showDefaultDocument();
+        QPointer<frmDocument> first = f.main->defaultDocument();
+        Workspace::frameOf(first)->close();
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(f.main->defaultDocumentText(), QString());
+        QCOMPARE(f.main->defaultDocument()->windowTitle(), QStringLiteral("frmDocument"));
+    }
+
+    void newKeepsTheKindOfTheLastHandOff() {
+        ShellFixture f;
+        f.main->setDefaultDocumentText(QStringLiteral("notes"));
+        f.main->showDefaultDocument();
+        f.main->setDocumentKind(QStringLiteral("tuttod"));
+        f.trigger("mnuFileNew");
+        QCOMPARE(f.main->documentKind(), QStringLiteral("tuttod"));
+        f.trigger("mnuFileSaveAs");
+        QCOMPARE(f.dialogs.last().file.initialFolder,
+                 f.programFolder() + QStringLiteral("/Tools of Drama Tutorial Files/"));
+        QCOMPARE(f.dialogs.last().file.filter.description, QStringLiteral("Tools of Drama Tutorial Files (*.tuttodt)"));
+        QCOMPARE(f.dialogs.last().file.filter.pattern, QStringLiteral("*.tutodt"));
+    }
+
+    void theTextBoxKeepsItsMarginsAndWrapWidth() {
+        ShellFixture f;
+        frmDocument* document = f.main->CreateDocumentWindow();
+        auto* frame = Workspace::frameOf(document);
+        frame->showNormal();
+        frame->resize(500, 400);
+        QTRY_VERIFY(document->width() > 300);
+        const QRect box = document->rtfText()->geometry();
+        QCOMPARE(box.topLeft(), QPoint(7, 7));
+        QCOMPARE(box.size(), QSize(document->width() - 13, document->height() - 13));
+        QCOMPARE(document->rtfText()->lineWrapMode(), QTextEdit::FixedPixelWidth);
+        QCOMPARE(document->rtfText()->lineWrapColumnOrWidth(), box.width() - 27);
+
+        document->resize(10, 10); // too small for the margins: the box stays where it was
+        QCOMPARE(document->rtfText()->geometry(), box);
+    }
+};
+
+QTEST_MAIN(DocumentsTest)
+#include "tst_documents.moc"

@@ -1,0 +1,308 @@
+// The start-up sequence and the main window's frame: placement, menus, toolbar, status bar, View and Help.
+
+#include "Find.h"
+#include "ShellFixture.h"
+#include "core/Version.h"
+#include "shell/Module1.h"
+#include "shell/Workspace.h"
+#include "shell/frmAbout.h"
+#include "shell/frmDocument.h"
+#include "shell/frmSplash.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace plotvane;
+using namespace plotvane::test;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QStringList storedPlacement(const ShellFixture& f) {
+        QSettings s(f.settingsFile(), QSettings::IniFormat);
+        QStringList values;
+        for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+            values << s.value(QStringLiteral("Settings/") + QLatin1String(key)).toString();
+        return values;
+    }
+
+private slots:
+    void startUpShowsSplashThenMainWindow() {
+        ShellFixture f; // only for its folders and dialogs
+        Module1 module({f.dialogs, *f.settings, f.programFolder()});
+        module.Main();
+
+        frmSplash* splash = module.splash();
+        QVERIFY(splash->isVisible());
+        QCOMPARE(splash->size(), QSize(497, 301));
+        QCOMPARE(find<QLabel>(splash, "lblProductName")->text(), QStringLiteral("Plotvane"));
+        QCOMPARE(find<QLabel>(splash, "lblPlatform")->text(),
+                 QStringLiteral("Platform: Windows 2000, ME, NT, XP (All versions)"));
+        QCOMPARE(find<QLabel>(splash, "lblVersion")->text(), QStringLiteral("Version: 1.0.0"));
+        const QString warning = find<QLabel>(splash, "lblWarning")->text();
+        QVERIFY(warning.startsWith(QStringLiteral("Warning: ...\n")));
+        QVERIFY(warning.endsWith(frmAbout::disclaimerText()));
+        QCOMPARE(find<QLabel>(splash, "picLogo")->pixmap().size(), QSize(112, 27));
+        QCOMPARE(splash->Timer1()->interval(), 2000);
+        QVERIFY(splash->Timer1()->isActive());
+        QVERIFY(!module.mainWindow());
+
+        QTRY_VERIFY_WITH_TIMEOUT(module.mainWindow() != nullptr, 5000);
+        QVERIFY(!splash->isVisible());
+        QVERIFY(!splash->Timer1()->isActive());
+        frmMain* main = module.mainWindow();
+        QVERIFY(main->isVisible());
+        QVERIFY(main->isMaximized());
+        QCOMPARE(main->windowTitle(), QStringLiteral("Plotvane"));
+        // No document window at start-up.
+        for (QMdiSubWindow* child : main->clientArea()->subWindowList())
+            QVERIFY(!qobject_cast<frmDocument*>(child->widget()));
+
+        QSignalSpy ended(&module, &Module1::programEnded);
+        main->close();
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void aboutBoxVersionAndDisclaimerOncePerCreation() {
+        frmAbout* about = frmAbout::instance();
+        QCOMPARE(find<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version 1.0.0"));
+        const QString expected = QStringLiteral("Warning: ...\r\n") + frmAbout::disclaimerText();
+        QCOMPARE(about->disclaimerCaption(), expected);
+        QCOMPARE(frmAbout::instance(), about); // the same box until it is closed
+        QPointer<frmAbout> first(about);
+        about->close();
+        QTRY_VERIFY(first.isNull());
+        // A new box runs its load step on the design captions again: the disclaimer appears once.
+        QCOMPARE(frmAbout::instance()->disclaimerCaption(), expected);
+    }
+
+    void firstRunOpensMaximisedOverTheDefaultPlacement() {
+        ShellFixture f;
+        QVERIFY(f.main->isMaximized());
+        QCOMPARE(f.main->normalGeometry(), QRect(67, 67, 433, 433));
+    }
+
+    void placementIsStoredOnClose_data() {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("normal") << Qt::WindowNoState;
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+        QTest::newRow("minimised") << Qt::WindowMinimized;
+    }
+    void placementIsStoredOnClose() {
+        QFETCH(Qt::WindowState, state);
+        ShellFixture f;
+        {
+            QSettings s(f.settingsFile(), QSettings::IniFormat);
+            s.setValue("Settings/MainLeft", "1500");
+            s.setValue("Settings/MainTop", "3000");
+            s.setValue("Settings/MainWidth", "9000");
+            s.setValue("Settings/MainHeight", "7500");
+        }
+        f.settings = std::make_unique<SettingsStore>(f.settingsFile());
+        f.start();
+        QCOMPARE(f.main->normalGeometry(), QRect(100, 200, 600, 500));
+
+        f.main->setWindowState(state);
+        if (state == Qt::WindowNoState) {
+            f.main->setGeometry(120, 90, 640, 480);
+            QTRY_COMPARE(f.main->geometry(), QRect(120, 90, 640, 480));
+        }
+        const QRect shown(f.main->pos(), f.main->size());
+        f.trigger("mnuFileExit");
+        QVERIFY(!f.main->isVisible());
+
+        const QStringList values = storedPlacement(f);
+        if (state == Qt::WindowMinimized) {
+            QCOMPARE(values, QStringList({"1500", "3000", "9000", "7500"}));
+        } else {
+            QCOMPARE(values, QStringList({QString::number(shown.x() * 15), QString::number(shown.y() * 15),
+                                          QString::number(shown.width() * 15), QString::number(shown.height() * 15)}));
+            if (state == Qt::WindowNoState) {
+                f.settings = std::make_unique<SettingsStore>(f.settingsFile());
+                f.start();
+                QCOMPARE(f.main->normalGeometry(), QRect(120, 90, 640, 480));
+            }
+        }
+    }
+
+    void unreadablePlacementValuesFallBackToTheirDefaults() {
+        ShellFixture f;
+        {
+            QSettings s(f.settingsFile(), QSettings::IniFormat);
+            s.setValue("Settings/MainLeft", "left");
+            s.setValue("Settings/MainTop", "");
+            s.setValue("Settings/MainWidth", "1e400");
+            s.setValue("Settings/MainHeight", "4500");
+        }
+        f.settings = std::make_unique<SettingsStore>(f.settingsFile());
+        f.start();
+        QCOMPARE(f.main->normalGeometry(), QRect(67, 67, 433, 300));
+    }
+
+    void menuBarIsExactlyAsDesigned() {
+        ShellFixture f;
+        struct Item {
+            const char* name;
+            const char* caption;
+            QKeySequence shortcut;
+            bool ticked;
+        };
+        const QList<QPair<QString, QList<Item>>> expected = {
+            {"&File",
+             {{"mnuFileNew", "&New", QKeySequence("Ctrl+N"), false},
+              {"mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"), false},
+              {"mnuFileClose", "&Close", {}, false},
+              {"mnuFileBar0", "", {}, false},
+              {"mnuFileSave", "&Save", {}, false},
+              {"mnuFileSaveAs", "Save &As...", {}, false},
+              {"mnuFileBar1", "", {}, false},
+              {"mnuFilePrint", "&Print...", {}, false},
+              {"mnuFileBar2", "", {}, false},
+              {"mnuFileExit", "E&xit", {}, false}}},
+            {"&Edit",
+             {{"mnuEditCut", "Cu&t", QKeySequence("Ctrl+X"), false},
+              {"mnuEditCopy", "&Copy", QKeySequence("Ctrl+C"), false},
+              {"mnuEditPaste", "&Paste", QKeySequence("Ctrl+V"), false}}},
+            {"&View", {{"mnuViewToolbar", "&Toolbar", {}, true}, {"mnuViewStatusBar", "Status &Bar", {}, true}}},
+            {"&Help",
+             {{"mnuHelpContents", "&Contents", QKeySequence("F1"), false},
+              {"mnuHelpBar0", "", {}, false},
+              {"mnuHelpAbout", "&About ", {}, false}}},
+        };
+        const QList<QAction*> top = f.main->menuBar()->actions();
+        QCOMPARE(top.size(), expected.size() + 1);
+        for (int m = 0; m < expected.size(); ++m) {
+            QCOMPARE(top[m]->text(), expected[m].first);
+            const QList<QAction*> items = top[m]->menu()->actions();
+            QCOMPARE(items.size(), expected[m].second.size());
+            for (int i = 0; i < items.size(); ++i) {
+                const Item& want = expected[m].second[i];
+                QCOMPARE(items[i]->objectName(), QString::fromLatin1(want.name));
+                QCOMPARE(items[i]->isSeparator(), QByteArray(want.caption).isEmpty());
+                if (!items[i]->isSeparator())
+                    QCOMPARE(items[i]->text(), QString::fromLatin1(want.caption));
+                QCOMPARE(items[i]->shortcut(), want.shortcut);
+                QCOMPARE(items[i]->isChecked(), want.ticked);
+            }
+        }
+        QCOMPARE(top.last()->objectName(), QStringLiteral("mnuSM"));
+        QCOMPARE(top.last()->text(), QStringLiteral("&Show Menu"));
+        QVERIFY(!top.last()->menu());
+    }
+
+    void toolBarHasFourteenButtonsAndFiveSeparators() {
+        ShellFixture f;
+        auto* bar = find<QToolBar>(f.main.get(), "tbToolBar");
+        const QStringList expected = {"New",        "Open",   "Save",        "|",    "Print",  "|",         "Cut",
+                                      "Copy",       "Paste",  "|",           "Bold", "Italic", "Underline", "|",
+                                      "Align Left", "Center", "Align Right", "|",    "Help"};
+        QStringList shown;
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator()) {
+                shown << "|";
+                continue;
+            }
+            if (!action->isVisible())
+                continue;
+            shown << action->text();
+            QCOMPARE(action->toolTip(), action->text());
+            QCOMPARE(action->objectName(), QStringLiteral("tbToolBar_") + action->text());
+            QCOMPARE(action->icon().pixmap(16, 16).size(), QSize(16, 16));
+        }
+        QCOMPARE(shown, expected);
+        auto* label1 = find<QLabel>(bar, "Label1");
+        QVERIFY(label1->isHidden());
+        QCOMPARE(label1->text(), QString());
+    }
+
+    void viewItemsToggleToolBarAndStatusBar_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("toolbar") << "mnuViewToolbar"
+                                 << "tbToolBar";
+        QTest::newRow("status bar") << "mnuViewStatusBar"
+                                    << "sbStatusBar";
+    }
+    void viewItemsToggleToolBarAndStatusBar() {
+        QFETCH(QString, item);
+        QFETCH(QString, bar);
+        ShellFixture f;
+        auto* widget = find<QWidget>(f.main.get(), bar);
+        QVERIFY(widget->isVisible());
+        f.trigger(item);
+        QVERIFY(!f.action(item)->isChecked());
+        QVERIFY(!widget->isVisible());
+        f.trigger(item);
+        QVERIFY(f.action(item)->isChecked());
+        QVERIFY(widget->isVisible());
+    }
+
+    void statusBarShowsCopyrightDateAndACurrentTime() {
+        ShellFixture f;
+        const QLocale locale;
+        QVERIFY(find<QLabel>(f.main.get(), "sbStatusBar_1")->text().contains(QStringLiteral("Copyright")));
+        QCOMPARE(find<QLabel>(f.main.get(), "sbStatusBar_2")->text(),
+                 locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+        auto* time = find<QLabel>(f.main.get(), "sbStatusBar_3");
+        time->clear();
+        QTRY_COMPARE_WITH_TIMEOUT(time->text(), locale.toString(QTime::currentTime(), QLocale::ShortFormat), 3000);
+    }
+
+    void helpContentsShowsTheSupportMessage_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("menu") << "mnuHelpContents";
+        QTest::newRow("toolbar") << "tbToolBar_Help";
+    }
+    void helpContentsShowsTheSupportMessage() {
+        QFETCH(QString, how);
+        ShellFixture f;
+        f.trigger(how);
+        QCOMPARE(f.dialogs.calls().size(), 1);
+        const ScriptedDialogs::Call& shown = f.dialogs.last();
+        QCOMPARE(shown.kind, ScriptedDialogs::Kind::MessageBox);
+        QCOMPARE(shown.title, QString()); // the program's title
+        QCOMPARE(shown.text,
+                 QStringLiteral("This program is very simple to understand how to use. If you are unsure of anything "
+                                "or have any problems to report about this program, please send an e-mail to the "
+                                "following address: \r\n\r\nsupport@plotvane.example.org"));
+    }
+
+    void helpContentsAnswersF1() {
+        ShellFixture f;
+        QTest::keyClick(f.main.get(), Qt::Key_F1);
+        QCOMPARE(f.dialogs.calls(ScriptedDialogs::Kind::MessageBox).size(), 1);
+    }
+
+    void showMenuBeforeAnyDocumentCreatesTheDefaultDocumentHidden() {
+        ShellFixture f;
+        f.trigger("mnuSM");
+        frmDocument* document = f.main->workspace().find<frmDocument>(QStringLiteral("frmDocument"));
+        QVERIFY(document);
+        QVERIFY(!f.main->workspace().isShown(document));
+        f.main->setDefaultDocumentText(QStringLiteral("handed over"));
+        f.main->showDefaultDocument();
+        QVERIFY(f.main->workspace().isShown(document));
+        QCOMPARE(f.main->activeDocument(), document);
+        QVERIFY(Workspace::frameOf(document)->isMaximized());
+    }
+
+    void exitClosesEveryChildWindowAndEndsTheProgram() {
+        ShellFixture f;
+        QPointer<frmDocument> numbered = f.main->CreateDocumentWindow();
+        QPointer<frmDocument> byDefault = f.main->defaultDocument();
+        QSignalSpy ended(f.main.get(), &frmMain::programEnded);
+        f.trigger("mnuFileExit");
+        QCOMPARE(ended.count(), 1);
+        QTRY_VERIFY(numbered.isNull() && byDefault.isNull());
+        QVERIFY(f.dialogs.calls().isEmpty()); // nothing asked about unsaved text
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

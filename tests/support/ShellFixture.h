@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace plotvane::test {
+
+// A fresh main window for one test: scripted dialogs, a settings file and a program folder of its own, shown and
+// active as after start-up.
+struct ShellFixture {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<frmMain> main;
+
+    ShellFixture() {
+        QDir(dir.path()).mkpath(QStringLiteral("Plotvane"));
+        settings = std::make_unique<SettingsStore>(settingsFile());
+        start();
+    }
+
+    QString programFolder() const { return dir.filePath(QStringLiteral("Plotvane")); }
+    QString settingsFile() const { return dir.filePath(QStringLiteral("Plotvane.conf")); }
+
+    // Starts (or starts again, after a close) the main window on the same settings and program folder.
+    void start() {
+        main = std::make_unique<frmMain>(AppContext{dialogs, *settings, programFolder()});
+        main->showMaximized();
+        QApplication::setActiveWindow(main.get());
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    QAction* action(const QString& name) const { return find<QAction>(main.get(), name); }
+    void trigger(const QString& name) const { action(name)->trigger(); }
+};
+
+} // namespace plotvane::test
