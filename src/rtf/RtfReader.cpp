@@ -1,0 +1,1119 @@
+#include "rtf/CodePages.h"
+#include "rtf/Rtf.h"
+#include "rtf/RtfScanner.h"
+
+#include <QColor>
+#include <QFont>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+// The reader makes one pass over the bytes with an explicit stack of group states, so neither the nesting of groups
+// nor the size of the file can exhaust the call stack, and every byte is looked at a bounded number of times. Text is
+// gathered into runs of equal formatting and each run goes into the document with a single QTextCursor call.
+
+namespace rtf {
+
+using namespace detail;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Control words the reader acts on.
+
+enum class Kw : uint8_t {
+    Unknown,
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    U,
+    Bin,
+    // destinations
+    FontTable,
+    ColorTable,
+    Skip,
+    // font and colour tables
+    F,
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
+    // character formatting
+    Plain,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    V,
+    Super,
+    Sub,
+    NoSuperSub,
+    Fs,
+    Cf,
+    Highlight,
+    // paragraph formatting
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    // breaks and special characters
+    Par,
+    Line,
+    Tab,
+    Page,
+    Sect,
+    Cell,
+    Row,
+    Char, // a named character, stored beside the keyword
+};
+
+struct KeywordEntry {
+    std::string_view name;
+    Kw keyword;
+    char16_t character = 0;
+};
+
+constexpr KeywordEntry kKeywords[] = {
+    {"ansi", Kw::Ansi},
+    {"mac", Kw::Mac},
+    {"pc", Kw::Pc},
+    {"pca", Kw::Pca},
+    {"ansicpg", Kw::AnsiCpg},
+    {"deff", Kw::Deff},
+    {"uc", Kw::Uc},
+    {"u", Kw::U},
+    {"bin", Kw::Bin},
+    {"fonttbl", Kw::FontTable},
+    {"colortbl", Kw::ColorTable},
+    {"f", Kw::F},
+    {"fcharset", Kw::FCharset},
+    {"cpg", Kw::Cpg},
+    {"red", Kw::Red},
+    {"green", Kw::Green},
+    {"blue", Kw::Blue},
+    {"plain", Kw::Plain},
+    {"b", Kw::B},
+    {"i", Kw::I},
+    {"ul", Kw::Ul},
+    {"ulw", Kw::Ul},
+    {"uld", Kw::Ul},
+    {"uldash", Kw::Ul},
+    {"uldashd", Kw::Ul},
+    {"uldashdd", Kw::Ul},
+    {"uldb", Kw::Ul},
+    {"ulhwave", Kw::Ul},
+    {"ulldash", Kw::Ul},
+    {"ulth", Kw::Ul},
+    {"ulthd", Kw::Ul},
+    {"ulthdash", Kw::Ul},
+    {"ulthdashd", Kw::Ul},
+    {"ulthdashdd", Kw::Ul},
+    {"ulthldash", Kw::Ul},
+    {"ululdbwave", Kw::Ul},
+    {"ulwave", Kw::Ul},
+    {"ulnone", Kw::UlNone},
+    {"strike", Kw::Strike},
+    {"striked", Kw::Strike},
+    {"v", Kw::V},
+    {"super", Kw::Super},
+    {"sub", Kw::Sub},
+    {"nosupersub", Kw::NoSuperSub},
+    {"fs", Kw::Fs},
+    {"cf", Kw::Cf},
+    {"cb", Kw::Highlight},
+    {"highlight", Kw::Highlight},
+    {"chcbpat", Kw::Highlight},
+    {"pard", Kw::Pard},
+    {"ql", Kw::Ql},
+    {"qc", Kw::Qc},
+    {"qr", Kw::Qr},
+    {"qj", Kw::Qj},
+    {"qd", Kw::Qj},
+    {"par", Kw::Par},
+    {"line", Kw::Line},
+    {"lbr", Kw::Line},
+    {"tab", Kw::Tab},
+    {"page", Kw::Page},
+    {"sect", Kw::Sect},
+    {"cell", Kw::Cell},
+    {"nestcell", Kw::Cell},
+    {"row", Kw::Row},
+    {"nestrow", Kw::Row},
+    {"emdash", Kw::Char, 0x2014},
+    {"endash", Kw::Char, 0x2013},
+    {"emspace", Kw::Char, 0x2003},
+    {"enspace", Kw::Char, 0x2002},
+    {"qmspace", Kw::Char, 0x2005},
+    {"bullet", Kw::Char, 0x2022},
+    {"lquote", Kw::Char, 0x2018},
+    {"rquote", Kw::Char, 0x2019},
+    {"ldblquote", Kw::Char, 0x201C},
+    {"rdblquote", Kw::Char, 0x201D},
+    {"zwj", Kw::Char, 0x200D},
+    {"zwnj", Kw::Char, 0x200C},
+    {"zwbo", Kw::Char, 0x200B},
+    {"zwnbo", Kw::Char, 0x2060},
+    {"ltrmark", Kw::Char, 0x200E},
+    {"rtlmark", Kw::Char, 0x200F},
+    // Destinations whose content is not part of the visible text.
+    {"annotation", Kw::Skip},
+    {"atnauthor", Kw::Skip},
+    {"atndate", Kw::Skip},
+    {"atnicn", Kw::Skip},
+    {"atnid", Kw::Skip},
+    {"atnparent", Kw::Skip},
+    {"atnref", Kw::Skip},
+    {"atntime", Kw::Skip},
+    {"atrfend", Kw::Skip},
+    {"atrfstart", Kw::Skip},
+    {"aftncn", Kw::Skip},
+    {"aftnsep", Kw::Skip},
+    {"aftnsepc", Kw::Skip},
+    {"background", Kw::Skip},
+    {"bkmkend", Kw::Skip},
+    {"bkmkstart", Kw::Skip},
+    {"colorschememapping", Kw::Skip},
+    {"datastore", Kw::Skip},
+    {"do", Kw::Skip},
+    {"docvar", Kw::Skip},
+    {"fchars", Kw::Skip},
+    {"filetbl", Kw::Skip},
+    {"fldinst", Kw::Skip},
+    {"footer", Kw::Skip},
+    {"footerf", Kw::Skip},
+    {"footerl", Kw::Skip},
+    {"footerr", Kw::Skip},
+    {"footnote", Kw::Skip},
+    {"ftncn", Kw::Skip},
+    {"ftnsep", Kw::Skip},
+    {"ftnsepc", Kw::Skip},
+    {"generator", Kw::Skip},
+    {"header", Kw::Skip},
+    {"headerf", Kw::Skip},
+    {"headerl", Kw::Skip},
+    {"headerr", Kw::Skip},
+    {"info", Kw::Skip},
+    {"latentstyles", Kw::Skip},
+    {"lchars", Kw::Skip},
+    {"listoverridetable", Kw::Skip},
+    {"listtable", Kw::Skip},
+    {"macpict", Kw::Skip},
+    {"nonshppict", Kw::Skip},
+    {"object", Kw::Skip},
+    {"pict", Kw::Skip},
+    {"pn", Kw::Skip},
+    {"pntxta", Kw::Skip},
+    {"pntxtb", Kw::Skip},
+    {"private", Kw::Skip},
+    {"protusertbl", Kw::Skip},
+    {"revtbl", Kw::Skip},
+    {"rsidtbl", Kw::Skip},
+    {"rxe", Kw::Skip},
+    {"shp", Kw::Skip},
+    {"stylesheet", Kw::Skip},
+    {"tc", Kw::Skip},
+    {"tcn", Kw::Skip},
+    {"template", Kw::Skip},
+    {"themedata", Kw::Skip},
+    {"txe", Kw::Skip},
+    {"userprops", Kw::Skip},
+    {"xe", Kw::Skip},
+    {"xmlnstbl", Kw::Skip},
+};
+
+// A small open-addressing table over the keyword list, looked up once per control word.
+class KeywordTable {
+public:
+    KeywordTable() {
+        for (const KeywordEntry& entry : kKeywords) {
+            size_t slot = hash(entry.name) & kMask;
+            while (m_slots[slot])
+                slot = (slot + 1) & kMask;
+            m_slots[slot] = &entry;
+        }
+    }
+    const KeywordEntry* find(std::string_view name) const {
+        size_t slot = hash(name) & kMask;
+        while (const KeywordEntry* entry = m_slots[slot]) {
+            if (entry->name == name)
+                return entry;
+            slot = (slot + 1) & kMask;
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t kSize = 512;
+    static constexpr size_t kMask = kSize - 1;
+    static size_t hash(std::string_view name) {
+        uint32_t h = 2166136261u;
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    std::array<const KeywordEntry*, kSize> m_slots = {};
+};
+
+const KeywordTable& keywords() {
+    static const KeywordTable table;
+    return table;
+}
+
+// Bytes that end a stretch of plain text: the three RTF specials and the control characters (line ends are not
+// text in RTF; a raw tab is).
+constexpr std::array<bool, 256> makeSpecialBytes() {
+    std::array<bool, 256> special = {};
+    for (int c = 0; c < 0x20; ++c)
+        special[c] = true;
+    special['\\'] = special['{'] = special['}'] = true;
+    return special;
+}
+constexpr std::array<bool, 256> kSpecial = makeSpecialBytes();
+
+// ---------------------------------------------------------------------------------------------------------------
+// Formatting state.
+
+enum class Align : uint8_t { Left, Center, Right, Justify };
+
+struct CharState {
+    int font = -1;
+    int halfPoints = 24;
+    int foreground = 0;
+    int background = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    int8_t vertical = 0; // 1 superscript, -1 subscript
+    bool operator==(const CharState&) const = default;
+};
+
+struct CharStateHash {
+    size_t operator()(const CharState& s) const {
+        size_t h = size_t(s.font) * 1000003u ^ size_t(s.halfPoints) * 9176u ^ size_t(s.foreground) * 31337u ^
+                   size_t(s.background) * 7919u;
+        h ^= size_t(s.bold) | size_t(s.italic) << 1 | size_t(s.underline) << 2 | size_t(s.strike) << 3 |
+             size_t(s.hidden) << 4 | size_t(s.vertical + 1) << 5;
+        return h;
+    }
+};
+
+enum class Destination : uint8_t { Text, FontTable, ColorTable };
+
+struct Group {
+    CharState chars;
+    Align align = Align::Left;
+    Destination destination = Destination::Text;
+    int unicodeSkip = 1; // \ucN: how many fallback characters follow each \uN
+};
+
+struct Font {
+    QString name;
+    int codePage = 0; // 0: the document's
+};
+
+constexpr int kMaxHalfPoints = 3276; // 1638 pt, the largest size word processors offer
+
+// ---------------------------------------------------------------------------------------------------------------
+// Fills a QTextDocument through one QTextCursor, a run of equally formatted text at a time. A paragraph's block is
+// made when its first content or its end arrives, so the paragraph mark after the last paragraph adds no empty block.
+
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(QTextDocument& document) : m_cursor(&document) { m_cursor.beginEditBlock(); }
+
+    // The last paragraph may end without a paragraph mark; it keeps the format it was opened with.
+    void finish() {
+        flush();
+        m_cursor.endEditBlock();
+    }
+
+    void setFonts(const std::unordered_map<int, Font>* fonts, const std::vector<QColor>* colors) {
+        m_fonts = fonts;
+        m_colors = colors;
+    }
+    // The font and colour tables may grow while reading; formats made so far stay valid, later ones see more.
+    void tablesChanged() { m_formats.clear(); }
+
+    bool paragraphOpen() const { return m_paragraphOpen; }
+
+    void appendLatin1(const char* text, qsizetype length, const CharState& chars, Align align) {
+        prepare(chars, align);
+        m_run.append(QLatin1String(text, length));
+    }
+    void append(char16_t c, const CharState& chars, Align align) {
+        prepare(chars, align);
+        m_run.append(QChar(c));
+    }
+    void append(char16_t high, char16_t low, const CharState& chars, Align align) {
+        prepare(chars, align);
+        const QChar pair[2] = {QChar(high), QChar(low)};
+        m_run.append(pair, 2);
+    }
+
+    // A table cell ends: the next text of the row starts after a tab.
+    void cellEnd() { ++m_pendingCells; }
+
+    void endParagraph(const CharState& chars, Align align) {
+        if (!m_paragraphOpen)
+            openParagraph(chars, align);
+        flush();
+        if (align != m_paragraphAlign)
+            m_cursor.setBlockFormat(blockFormat(align));
+        m_paragraphOpen = false;
+        m_pendingCells = 0;
+    }
+
+private:
+    void prepare(const CharState& chars, Align align) {
+        if (!m_paragraphOpen)
+            openParagraph(chars, align);
+        if (m_pendingCells > 0) {
+            const int cells = m_pendingCells;
+            m_pendingCells = 0;
+            for (int i = 0; i < cells; ++i)
+                append(u'\t', chars, align);
+        }
+        if (!(chars == m_runChars)) {
+            flush();
+            m_runChars = chars;
+        }
+    }
+
+    void openParagraph(const CharState& chars, Align align) {
+        if (m_firstParagraph) {
+            m_cursor.setBlockFormat(blockFormat(align));
+            m_cursor.setBlockCharFormat(charFormat(chars));
+            m_firstParagraph = false;
+        } else {
+            flush();
+            m_cursor.insertBlock(blockFormat(align), charFormat(chars));
+        }
+        m_paragraphAlign = align;
+        m_paragraphOpen = true;
+        m_runChars = chars;
+    }
+
+    void flush() {
+        if (m_run.isEmpty())
+            return;
+        m_cursor.insertText(m_run, charFormat(m_runChars));
+        m_run.resize(0);
+    }
+
+    const QTextCharFormat& charFormat(const CharState& s) {
+        auto it = m_formats.find(s);
+        if (it != m_formats.end())
+            return it->second;
+        QTextCharFormat format;
+        if (m_fonts) {
+            auto font = m_fonts->find(s.font);
+            if (font != m_fonts->end() && !font->second.name.isEmpty())
+                format.setFontFamilies(QStringList{font->second.name});
+        }
+        format.setFontPointSize(s.halfPoints / 2.0);
+        if (s.bold)
+            format.setFontWeight(QFont::Bold);
+        if (s.italic)
+            format.setFontItalic(true);
+        if (s.underline)
+            format.setFontUnderline(true);
+        if (s.strike)
+            format.setFontStrikeOut(true);
+        if (s.vertical != 0)
+            format.setVerticalAlignment(s.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                       : QTextCharFormat::AlignSubScript);
+        if (m_colors) {
+            if (s.foreground > 0 && size_t(s.foreground) < m_colors->size() && (*m_colors)[s.foreground].isValid())
+                format.setForeground((*m_colors)[s.foreground]);
+            if (s.background > 0 && size_t(s.background) < m_colors->size() && (*m_colors)[s.background].isValid())
+                format.setBackground((*m_colors)[s.background]);
+        }
+        return m_formats.emplace(s, format).first->second;
+    }
+
+    static QTextBlockFormat blockFormat(Align align) {
+        QTextBlockFormat format;
+        switch (align) {
+        case Align::Left:
+            break;
+        case Align::Center:
+            format.setAlignment(Qt::AlignHCenter);
+            break;
+        case Align::Right:
+            format.setAlignment(Qt::AlignRight);
+            break;
+        case Align::Justify:
+            format.setAlignment(Qt::AlignJustify);
+            break;
+        }
+        return format;
+    }
+
+    QTextCursor m_cursor;
+    QString m_run;
+    CharState m_runChars;
+    Align m_paragraphAlign = Align::Left;
+    bool m_paragraphOpen = false;
+    bool m_firstParagraph = true;
+    int m_pendingCells = 0;
+    const std::unordered_map<int, Font>* m_fonts = nullptr;
+    const std::vector<QColor>* m_colors = nullptr;
+    std::unordered_map<CharState, QTextCharFormat, CharStateHash> m_formats;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The parser.
+
+class Reader {
+public:
+    Reader(const char* begin, const char* end, QTextDocument& document) : m_p(begin), m_end(end), m_builder(document) {
+        m_builder.setFonts(&m_fonts, &m_colors);
+    }
+
+    // Reads from the `{` that opens the document. The data has passed checkFile().
+    void run();
+
+private:
+    Group& top() { return m_stack.back(); }
+
+    void openGroup();
+    bool closeGroup(); // false when the outermost group closed
+    void skipGroup();
+    void backslash();
+    void controlWord(const ControlWord& word);
+    void controlSymbol(char c);
+    void textSpan(const char* begin, const char* end);
+    void byte(unsigned char b);
+    void character(char32_t c);
+    void unicodeUnit(int value);
+    void put(char32_t c);
+    void emitUnit(char16_t c);
+    void endParagraph();
+    void commitFont();
+    void commitColor();
+    CodePageDecoder& decoder();
+    bool consumeSkip() {
+        if (m_skip == 0)
+            return false;
+        --m_skip;
+        return true;
+    }
+
+    const char* m_p;
+    const char* m_end;
+    DocumentBuilder m_builder;
+    std::vector<Group> m_stack;
+
+    int m_ansiCodePage = 1252;
+    int m_defaultFont = -1;
+    int m_skip = 0;               // fallback characters still to skip after a \uN
+    char16_t m_highSurrogate = 0; // the first half of a pair written as two \uN
+    int m_leadByte = -1;          // the first byte of a double-byte character
+
+    std::unordered_map<int, Font> m_fonts;
+    std::vector<QColor> m_colors;
+    CodePageCache m_codePages;
+    CodePageDecoder* m_decoder = nullptr;
+    int m_decoderFont = -2; // the font m_decoder was chosen for, -2 when it must be chosen again
+    Destination m_decoderDestination = Destination::Text;
+
+    // The font table entry being read.
+    int m_fontNumber = -1;
+    int m_fontCharset = -1;
+    int m_fontCodePage = 0;
+    QString m_fontName;
+    bool m_fontOpen = false;
+    int m_fontGroupDepth = 0; // depth of the \fonttbl group
+
+    // The colour table entry being read.
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorGiven = false;
+};
+
+void Reader::run() {
+    m_stack.reserve(64);
+    while (m_p < m_end) {
+        const unsigned char c = static_cast<unsigned char>(*m_p);
+        if (!kSpecial[c]) {
+            const char* start = m_p;
+            while (m_p < m_end && !kSpecial[static_cast<unsigned char>(*m_p)])
+                ++m_p;
+            textSpan(start, m_p);
+            continue;
+        }
+        ++m_p;
+        switch (c) {
+        case '{':
+            openGroup();
+            break;
+        case '}':
+            if (!closeGroup()) {
+                m_p = m_end;
+                continue;
+            }
+            break;
+        case '\\':
+            backslash();
+            break;
+        case '\t':
+            if (!consumeSkip())
+                put(U'\t');
+            break;
+        default:
+            break; // line ends and other control bytes are not text
+        }
+    }
+    // A file that ends with groups still open is read as far as it goes.
+    emitUnit(0);
+    if (m_fontOpen)
+        commitFont();
+    m_builder.finish();
+}
+
+void Reader::openGroup() {
+    m_skip = 0;
+    m_leadByte = -1;
+    if (m_stack.empty()) {
+        m_stack.emplace_back();
+        return;
+    }
+    if (int(m_stack.size()) >= kMaxNesting) { // checkFile() refuses such files; stay safe regardless
+        skipGroup();
+        return;
+    }
+    m_stack.push_back(m_stack.back());
+}
+
+bool Reader::closeGroup() {
+    m_skip = 0;
+    m_leadByte = -1;
+    if (m_stack.empty())
+        return false;
+    const Group closing = m_stack.back();
+    m_stack.pop_back();
+    const int depth = int(m_stack.size());
+    if (closing.destination == Destination::FontTable && m_fontOpen &&
+        (depth == m_fontGroupDepth || depth == m_fontGroupDepth - 1))
+        commitFont(); // an entry without its closing semicolon
+    if (closing.destination == Destination::FontTable && int(m_stack.size()) < m_fontGroupDepth)
+        m_builder.tablesChanged();
+    if (closing.destination == Destination::ColorTable &&
+        (m_stack.empty() || m_stack.back().destination != Destination::ColorTable))
+        m_builder.tablesChanged();
+    m_decoderFont = -2;
+    return !m_stack.empty();
+}
+
+// Skips the rest of the current group, nested groups and all, and closes it.
+void Reader::skipGroup() {
+    const int depth = int(m_stack.size());
+    m_p = scanGroups(m_p, m_end, depth, depth).position;
+    m_skip = 0;
+    m_leadByte = -1;
+    if (!m_stack.empty() && int(m_stack.size()) == depth)
+        m_stack.pop_back();
+    m_decoderFont = -2;
+}
+
+void Reader::backslash() {
+    if (m_p == m_end)
+        return;
+    const unsigned char c = static_cast<unsigned char>(*m_p);
+    if (isLetter(c)) {
+        ControlWord word;
+        m_p = scanControlWord(m_p, m_end, word);
+        controlWord(word);
+        return;
+    }
+    ++m_p;
+    if (c == '\'') {
+        int value = -1;
+        if (m_end - m_p >= 2) {
+            const int high = hexValue(static_cast<unsigned char>(m_p[0]));
+            const int low = hexValue(static_cast<unsigned char>(m_p[1]));
+            if (high >= 0 && low >= 0) {
+                value = high * 16 + low;
+                m_p += 2;
+            }
+        }
+        if (value >= 0 && !consumeSkip())
+            byte(static_cast<unsigned char>(value));
+        return;
+    }
+    controlSymbol(static_cast<char>(c));
+}
+
+void Reader::controlSymbol(char c) {
+    if (c == '*') {
+        // An optional destination: one this reader has no use for, or it would not need the marker. The one
+        // exception is the properties group of a row in a nested table: it holds the row's end.
+        if (m_stack.size() <= 1)
+            return;
+        if (m_p < m_end && *m_p == '\\' && m_end - m_p > 1 && isLetter(static_cast<unsigned char>(m_p[1]))) {
+            ControlWord word;
+            scanControlWord(m_p + 1, m_end, word);
+            if (word.name == "nesttableprops")
+                endParagraph();
+        }
+        skipGroup();
+        return;
+    }
+    if (consumeSkip())
+        return;
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        byte(static_cast<unsigned char>(c));
+        break;
+    case '~':
+        put(U'\u00A0');
+        break;
+    case '-':
+        put(U'\u00AD');
+        break;
+    case '_':
+        put(U'\u2011');
+        break;
+    case '\n':
+    case '\r':
+        endParagraph();
+        break;
+    case '\t':
+        put(U'\t');
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::controlWord(const ControlWord& word) {
+    const KeywordEntry* entry = keywords().find(word.name);
+    const Kw keyword = entry ? entry->keyword : Kw::Unknown;
+    if (keyword == Kw::Bin) {
+        m_p += std::min<int64_t>(binaryLength(word), m_end - m_p);
+        consumeSkip();
+        return;
+    }
+    if (consumeSkip() && keyword != Kw::U)
+        return;
+    if (m_stack.empty())
+        return;
+    Group& g = top();
+    const int param = word.parameter;
+    const bool on = !word.hasParameter || param != 0;
+    switch (keyword) {
+    case Kw::Unknown:
+        break;
+    case Kw::Ansi:
+        m_ansiCodePage = 1252;
+        m_decoderFont = -2;
+        break;
+    case Kw::Mac:
+        m_ansiCodePage = 10000;
+        m_decoderFont = -2;
+        break;
+    case Kw::Pc:
+        m_ansiCodePage = 437;
+        m_decoderFont = -2;
+        break;
+    case Kw::Pca:
+        m_ansiCodePage = 850;
+        m_decoderFont = -2;
+        break;
+    case Kw::AnsiCpg:
+        if (word.hasParameter && param > 0)
+            m_ansiCodePage = param;
+        m_decoderFont = -2;
+        break;
+    case Kw::Deff:
+        if (word.hasParameter && m_defaultFont < 0) {
+            m_defaultFont = param;
+            for (Group& group : m_stack)
+                if (group.chars.font < 0)
+                    group.chars.font = param;
+        }
+        break;
+    case Kw::Uc:
+        if (word.hasParameter && param >= 0)
+            g.unicodeSkip = std::min(param, 16);
+        break;
+    case Kw::U:
+        m_skip = 0;
+        unicodeUnit(param);
+        m_skip = g.unicodeSkip;
+        break;
+    case Kw::Bin:
+        break;
+    case Kw::FontTable:
+        g.destination = Destination::FontTable;
+        m_fontGroupDepth = int(m_stack.size());
+        m_fontOpen = false;
+        break;
+    case Kw::ColorTable:
+        g.destination = Destination::ColorTable;
+        m_colors.clear();
+        m_colorGiven = false;
+        m_red = m_green = m_blue = 0;
+        break;
+    case Kw::Skip:
+        if (m_stack.size() > 1)
+            skipGroup();
+        break;
+    case Kw::F:
+        if (g.destination == Destination::FontTable) {
+            if (m_fontOpen)
+                commitFont();
+            m_fontOpen = true;
+            m_fontNumber = param;
+            m_fontCharset = -1;
+            m_fontCodePage = 0;
+            m_fontName.clear();
+            m_decoderFont = -2;
+        } else {
+            g.chars.font = param;
+        }
+        break;
+    case Kw::FCharset:
+        if (g.destination == Destination::FontTable) {
+            m_fontCharset = param;
+            m_decoderFont = -2;
+        }
+        break;
+    case Kw::Cpg:
+        if (g.destination == Destination::FontTable && param > 0) {
+            m_fontCodePage = param;
+            m_decoderFont = -2;
+        }
+        break;
+    case Kw::Red:
+        m_red = std::clamp(param, 0, 255);
+        m_colorGiven = true;
+        break;
+    case Kw::Green:
+        m_green = std::clamp(param, 0, 255);
+        m_colorGiven = true;
+        break;
+    case Kw::Blue:
+        m_blue = std::clamp(param, 0, 255);
+        m_colorGiven = true;
+        break;
+    case Kw::Plain:
+        g.chars = CharState();
+        g.chars.font = m_defaultFont;
+        break;
+    case Kw::B:
+        g.chars.bold = on;
+        break;
+    case Kw::I:
+        g.chars.italic = on;
+        break;
+    case Kw::Ul:
+        g.chars.underline = on;
+        break;
+    case Kw::UlNone:
+        g.chars.underline = false;
+        break;
+    case Kw::Strike:
+        g.chars.strike = on;
+        break;
+    case Kw::V:
+        g.chars.hidden = on;
+        break;
+    case Kw::Super:
+        g.chars.vertical = on ? 1 : 0;
+        break;
+    case Kw::Sub:
+        g.chars.vertical = on ? -1 : 0;
+        break;
+    case Kw::NoSuperSub:
+        g.chars.vertical = 0;
+        break;
+    case Kw::Fs:
+        g.chars.halfPoints = word.hasParameter && param > 0 ? std::min(param, kMaxHalfPoints) : 24;
+        break;
+    case Kw::Cf:
+        g.chars.foreground = std::max(param, 0);
+        break;
+    case Kw::Highlight:
+        g.chars.background = std::max(param, 0);
+        break;
+    case Kw::Pard:
+        g.align = Align::Left;
+        break;
+    case Kw::Ql:
+        g.align = Align::Left;
+        break;
+    case Kw::Qc:
+        g.align = Align::Center;
+        break;
+    case Kw::Qr:
+        g.align = Align::Right;
+        break;
+    case Kw::Qj:
+        g.align = Align::Justify;
+        break;
+    case Kw::Par:
+    case Kw::Row:
+        endParagraph();
+        break;
+    case Kw::Page:
+    case Kw::Sect:
+        if (g.destination == Destination::Text && m_builder.paragraphOpen())
+            endParagraph();
+        break;
+    case Kw::Cell:
+        if (g.destination == Destination::Text && !g.chars.hidden)
+            m_builder.cellEnd();
+        break;
+    case Kw::Line:
+        put(U'\u2028');
+        break;
+    case Kw::Tab:
+        put(U'\t');
+        break;
+    case Kw::Char:
+        put(entry->character);
+        break;
+    }
+}
+
+void Reader::textSpan(const char* begin, const char* end) {
+    while (m_skip > 0 && begin < end) {
+        ++begin;
+        --m_skip;
+    }
+    if (begin == end || m_stack.empty())
+        return;
+    const Group& g = top();
+    if (g.destination == Destination::Text && !g.chars.hidden && m_leadByte < 0 && m_highSurrogate == 0) {
+        // The common case: runs of ASCII go straight into the document.
+        CodePageDecoder& d = decoder();
+        if (d.asciiIsIdentity()) {
+            while (begin < end) {
+                const char* ascii = begin;
+                while (ascii < end && static_cast<unsigned char>(*ascii) < 0x80)
+                    ++ascii;
+                if (ascii > begin)
+                    m_builder.appendLatin1(begin, ascii - begin, g.chars, g.align);
+                begin = ascii;
+                if (begin == end)
+                    return;
+                byte(static_cast<unsigned char>(*begin++));
+                if (m_leadByte >= 0)
+                    break;
+            }
+        }
+    }
+    while (begin < end)
+        byte(static_cast<unsigned char>(*begin++));
+}
+
+// One byte of text, from the file or from a \'hh escape, in the current code page.
+void Reader::byte(unsigned char b) {
+    if (m_stack.empty())
+        return;
+    const Destination destination = top().destination;
+    if (destination == Destination::ColorTable) {
+        if (b == ';')
+            commitColor();
+        return;
+    }
+    if (destination == Destination::FontTable && b == ';' && m_leadByte < 0) {
+        commitFont();
+        return;
+    }
+    CodePageDecoder& d = decoder();
+    if (m_leadByte >= 0) {
+        const char32_t c = d.pair(static_cast<unsigned char>(m_leadByte), b);
+        m_leadByte = -1;
+        if (c != kReplacement) {
+            character(c);
+            return;
+        }
+        character(kReplacement);
+    }
+    if (d.isLeadByte(b)) {
+        m_leadByte = b;
+        return;
+    }
+    character(d.single(b));
+}
+
+CodePageDecoder& Reader::decoder() {
+    const Destination destination = m_stack.empty() ? Destination::Text : top().destination;
+    const int font = destination == Destination::FontTable ? -3 : (m_stack.empty() ? -1 : top().chars.font);
+    if (m_decoder && m_decoderFont == font && m_decoderDestination == destination)
+        return *m_decoder;
+    int codePage = m_ansiCodePage;
+    if (destination == Destination::FontTable) {
+        if (m_fontCodePage > 0)
+            codePage = m_fontCodePage;
+        else if (m_fontCharset >= 0)
+            codePage = codePageForCharset(m_fontCharset, m_ansiCodePage);
+    } else {
+        auto it = m_fonts.find(font);
+        if (it != m_fonts.end() && it->second.codePage > 0)
+            codePage = it->second.codePage;
+    }
+    m_decoder = &m_codePages.get(codePage);
+    m_decoderFont = font;
+    m_decoderDestination = destination;
+    return *m_decoder;
+}
+
+void Reader::character(char32_t c) {
+    emitUnit(0);
+    put(c);
+}
+
+void Reader::unicodeUnit(int value) {
+    if (value < 0)
+        value += 65536;
+    if (value < 0)
+        value = 0xFFFD;
+    if (value > 0xFFFF) {
+        emitUnit(0);
+        put(value <= 0x10FFFF ? char32_t(value) : kReplacement);
+        return;
+    }
+    emitUnit(char16_t(value));
+}
+
+// Pairs up surrogates written as two \uN words. A zero flushes a waiting half.
+void Reader::emitUnit(char16_t c) {
+    if (m_highSurrogate) {
+        const char16_t high = m_highSurrogate;
+        m_highSurrogate = 0;
+        if (QChar::isLowSurrogate(c)) {
+            put(QChar::surrogateToUcs4(high, c));
+            return;
+        }
+        put(kReplacement);
+    }
+    if (c == 0)
+        return;
+    if (QChar::isHighSurrogate(c)) {
+        m_highSurrogate = c;
+        return;
+    }
+    put(QChar::isLowSurrogate(c) ? kReplacement : char32_t(c));
+}
+
+// One decoded character, sent to wherever the current destination keeps text.
+void Reader::put(char32_t c) {
+    if (m_stack.empty())
+        return;
+    const Group& g = top();
+    switch (g.destination) {
+    case Destination::ColorTable:
+        return;
+    case Destination::FontTable:
+        if (c >= 0x20 && c != 0xFFFD) {
+            if (c > 0xFFFF) {
+                const char32_t cs[1] = {c};
+                m_fontName.append(QString::fromUcs4(cs, 1));
+            } else {
+                m_fontName.append(QChar(char16_t(c)));
+            }
+        }
+        return;
+    case Destination::Text:
+        break;
+    }
+    if (g.chars.hidden)
+        return;
+    // Characters that would change the document's structure if inserted as text, and control characters.
+    if (c < 0x20 && c != '\t')
+        return;
+    if (c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || (c >= 0xD800 && c <= 0xDFFF))
+        c = kReplacement;
+    if (c > 0xFFFF)
+        m_builder.append(QChar::highSurrogate(c), QChar::lowSurrogate(c), g.chars, g.align);
+    else
+        m_builder.append(char16_t(c), g.chars, g.align);
+}
+
+void Reader::endParagraph() {
+    emitUnit(0);
+    if (m_stack.empty() || top().destination != Destination::Text)
+        return;
+    m_builder.endParagraph(top().chars, top().align);
+}
+
+void Reader::commitFont() {
+    if (m_fontOpen && m_fontNumber >= 0) {
+        Font font;
+        font.name = m_fontName.trimmed();
+        if (m_fontCodePage > 0)
+            font.codePage = m_fontCodePage;
+        else if (m_fontCharset >= 0)
+            font.codePage = codePageForCharset(m_fontCharset, 0);
+        m_fonts[m_fontNumber] = font;
+    }
+    m_fontOpen = false;
+    m_fontName.clear();
+    m_fontCharset = -1;
+    m_fontCodePage = 0;
+    m_leadByte = -1;
+    m_decoderFont = -2;
+}
+
+void Reader::commitColor() {
+    m_colors.push_back(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+    m_red = m_green = m_blue = 0;
+    m_colorGiven = false;
+}
+
+ReadResult readInto(const QByteArray& data, QTextDocument& document) {
+    const char* begin = data.constData();
+    const char* end = begin + data.size();
+    const ScanResult check = checkFile(begin, end);
+    if (check.error != ScanError::None)
+        return {false, errorMessage(check.error)};
+
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    {
+        Reader reader(findRtfStart(begin, end), end, document);
+        reader.run();
+    }
+    document.setUndoRedoEnabled(undo);
+    document.setModified(false);
+    return {true, {}};
+}
+
+} // namespace
+
+ReadResult read(const QByteArray& data, QTextDocument& document) {
+    return readInto(data, document);
+}
+
+ReadResult read(const QByteArray& data, QTextDocumentFragment& fragment) {
+    QTextDocument document;
+    const ReadResult result = readInto(data, document);
+    if (result.ok)
+        fragment = QTextDocumentFragment(&document);
+    return result;
+}
+
+} // namespace rtf

@@ -1,0 +1,343 @@
+#include "rtf/Rtf.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// The writer walks the document's blocks and fragments once. Each distinct character format is turned into its RTF
+// words once and remembered by its index in the document's format collection; text is escaped straight into one
+// growing buffer. Fonts and colours get table numbers in the order they are first met, so the same document always
+// gives the same bytes.
+
+namespace rtf {
+
+namespace {
+
+constexpr int kMaxHalfPoints = 3276;
+
+// An append-only byte buffer that grows by doubling and lets the escaping loop write through a raw pointer.
+class Sink {
+public:
+    char* reserve(qsizetype count) {
+        if (m_size + count > m_buffer.size())
+            m_buffer.resize(std::max(m_buffer.size() * 2, m_size + count + 4096));
+        return m_buffer.data() + m_size;
+    }
+    void commit(const char* end) { m_size = end - m_buffer.constData(); }
+    void append(const char* text, qsizetype length) {
+        char* p = reserve(length);
+        std::copy_n(text, length, p);
+        m_size += length;
+    }
+    void append(std::string_view text) { append(text.data(), qsizetype(text.size())); }
+    void appendBytes(const QByteArray& bytes) { append(bytes.constData(), bytes.size()); }
+    void append(char c) {
+        *reserve(1) = c;
+        ++m_size;
+    }
+    QByteArray take() {
+        m_buffer.resize(m_size);
+        return std::move(m_buffer);
+    }
+
+private:
+    QByteArray m_buffer;
+    qsizetype m_size = 0;
+};
+
+char* writeNumber(char* p, int value) {
+    char digits[12];
+    int n = 0;
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *p++ = '-';
+    while (n)
+        *p++ = digits[--n];
+    return p;
+}
+
+void appendNumber(QByteArray& out, int value) {
+    char buffer[12];
+    out.append(buffer, writeNumber(buffer, value) - buffer);
+}
+
+// Writes text as RTF: printable ASCII as it is with the three specials escaped, tabs and line breaks as control
+// words, everything else as \uN followed by the one fallback character (\uc1) for readers that cannot take Unicode.
+char* escapeText(char* p, QStringView text) {
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            if (c >= 0x20) {
+                if (c == '\\' || c == '{' || c == '}')
+                    *p++ = '\\';
+                *p++ = char(c);
+            } else if (c == '\t') {
+                p = std::copy_n("\\tab ", 5, p);
+            }
+            continue;
+        }
+        switch (c) {
+        case 0x2028: // a line break inside a paragraph
+            p = std::copy_n("\\line ", 6, p);
+            continue;
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1:
+        case 0xFFFC: // structure markers of the document and embedded objects: not text
+            continue;
+        default:
+            break;
+        }
+        *p++ = '\\';
+        *p++ = 'u';
+        p = writeNumber(p, int(int16_t(c)));
+        if (c >= 0xA0 && c <= 0xFF) {
+            // Latin-1 letters get their code page 1252 byte as the fallback, so that readers without Unicode show
+            // them right too.
+            static constexpr char hex[] = "0123456789abcdef";
+            *p++ = '\\';
+            *p++ = '\'';
+            *p++ = hex[c >> 4];
+            *p++ = hex[c & 15];
+        } else {
+            *p++ = '?';
+        }
+    }
+    return p;
+}
+constexpr qsizetype kMaxEscapedCharSize = 9; // "\u-32768?" or "\u233\'e9"
+
+// A font name inside the font table: the table's own separator and the specials cannot appear as they are.
+QByteArray fontNameBytes(const QString& name) {
+    QByteArray out;
+    for (const QChar qc : name) {
+        const char16_t c = qc.unicode();
+        if (c >= 0x20 && c < 0x80 && c != ';' && c != '\\' && c != '{' && c != '}') {
+            out.append(char(c));
+        } else if (c >= 0x80) {
+            out.append("\\u");
+            appendNumber(out, int(int16_t(c)));
+            out.append('?');
+        }
+    }
+    return out;
+}
+
+class Writer {
+public:
+    explicit Writer(const QFont& defaultFont) : m_defaultFont(defaultFont) {
+        m_defaultFamily = defaultFont.families().value(0, defaultFont.family());
+        fontNumber(m_defaultFamily); // the default font is \f0
+    }
+
+    QByteArray write(const QTextDocument& document);
+
+private:
+    int fontNumber(const QString& family);
+    int colorNumber(const QColor& color);
+    const QByteArray& runStart(int formatIndex, const QTextCharFormat& format);
+    void paragraph(const QTextBlock& block);
+
+    QFont m_defaultFont;
+    QString m_defaultFamily;
+    QHash<QString, int> m_fontNumbers;
+    QStringList m_fonts;
+    QHash<QRgb, int> m_colorNumbers;
+    std::vector<QRgb> m_colors;
+    QHash<int, QByteArray> m_runStarts;
+    Sink m_body;
+};
+
+int Writer::fontNumber(const QString& family) {
+    auto it = m_fontNumbers.constFind(family);
+    if (it != m_fontNumbers.constEnd())
+        return *it;
+    const int number = int(m_fonts.size());
+    m_fonts.append(family);
+    m_fontNumbers.insert(family, number);
+    return number;
+}
+
+int Writer::colorNumber(const QColor& color) {
+    const QRgb rgb = color.rgb() & 0xFFFFFF;
+    auto it = m_colorNumbers.constFind(rgb);
+    if (it != m_colorNumbers.constEnd())
+        return *it;
+    m_colors.push_back(rgb);
+    const int number = int(m_colors.size()); // entry 0 is the automatic colour
+    m_colorNumbers.insert(rgb, number);
+    return number;
+}
+
+// The group opening and the words of one character format: "{\f1\fs24\b ".
+const QByteArray& Writer::runStart(int formatIndex, const QTextCharFormat& format) {
+    auto it = m_runStarts.constFind(formatIndex);
+    if (it != m_runStarts.constEnd())
+        return *it;
+
+    QString family;
+    const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
+    if (!families.isEmpty())
+        family = families.first();
+    if (family.isEmpty())
+        family = format.property(QTextFormat::FontFamily).toString();
+    if (family.isEmpty())
+        family = m_defaultFamily;
+
+    qreal points = m_defaultFont.pointSizeF();
+    if (points <= 0 && m_defaultFont.pixelSize() > 0)
+        points = m_defaultFont.pixelSize() * 0.75;
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        points = format.fontPointSize();
+    else if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0)
+        points = format.intProperty(QTextFormat::FontPixelSize) * 0.75;
+    if (points <= 0)
+        points = 12;
+    const int halfPoints = std::clamp(int(std::lround(points * 2)), 1, kMaxHalfPoints);
+
+    const int weight = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() : m_defaultFont.weight();
+    const bool italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : m_defaultFont.italic();
+    bool underline = m_defaultFont.underline();
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle))
+        underline = format.underlineStyle() != QTextCharFormat::NoUnderline;
+    else if (format.hasProperty(QTextFormat::FontUnderline))
+        underline = format.boolProperty(QTextFormat::FontUnderline);
+    const bool strike =
+        format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut() : m_defaultFont.strikeOut();
+
+    QByteArray words = "{\\f";
+    appendNumber(words, fontNumber(family));
+    words.append("\\fs");
+    appendNumber(words, halfPoints);
+    if (weight >= QFont::DemiBold)
+        words.append("\\b");
+    if (italic)
+        words.append("\\i");
+    if (underline)
+        words.append("\\ul");
+    if (strike)
+        words.append("\\strike");
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        words.append("\\super");
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        words.append("\\sub");
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
+        words.append("\\cf");
+        appendNumber(words, colorNumber(format.foreground().color()));
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush) {
+        words.append("\\highlight");
+        appendNumber(words, colorNumber(format.background().color()));
+    }
+    words.append(' ');
+    return *m_runStarts.insert(formatIndex, words);
+}
+
+void Writer::paragraph(const QTextBlock& block) {
+    const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignHCenter)
+        m_body.append("\\pard\\qc");
+    else if (alignment & Qt::AlignJustify)
+        m_body.append("\\pard\\qj");
+    else if (alignment & Qt::AlignRight)
+        m_body.append("\\pard\\qr");
+    else
+        m_body.append("\\pard\\ql");
+
+    const QString text = block.text();
+    const int blockStart = block.position();
+    bool empty = true;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || fragment.length() == 0)
+            continue;
+        const QStringView part = QStringView(text).mid(fragment.position() - blockStart, fragment.length());
+        m_body.appendBytes(runStart(fragment.charFormatIndex(), fragment.charFormat()));
+        char* p = m_body.reserve(part.size() * kMaxEscapedCharSize + 1);
+        p = escapeText(p, part);
+        *p++ = '}';
+        m_body.commit(p);
+        empty = false;
+    }
+    if (empty) {
+        // An empty paragraph keeps the size and attributes of its paragraph mark.
+        m_body.appendBytes(runStart(block.charFormatIndex(), block.charFormat()));
+        m_body.append("\\par}\n");
+    } else {
+        m_body.append("\\par\n");
+    }
+}
+
+QByteArray Writer::write(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        paragraph(block);
+    const QByteArray body = m_body.take();
+
+    Sink out;
+    out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl");
+    for (int i = 0; i < m_fonts.size(); ++i) {
+        QByteArray entry = "{\\f";
+        appendNumber(entry, i);
+        entry.append("\\fnil\\fcharset0 ");
+        entry.append(fontNameBytes(m_fonts[i]));
+        entry.append(";}");
+        out.appendBytes(entry);
+    }
+    out.append("}\n{\\colortbl;");
+    for (const QRgb rgb : m_colors) {
+        QByteArray entry = "\\red";
+        appendNumber(entry, qRed(rgb));
+        entry.append("\\green");
+        appendNumber(entry, qGreen(rgb));
+        entry.append("\\blue");
+        appendNumber(entry, qBlue(rgb));
+        entry.append(';');
+        out.appendBytes(entry);
+    }
+    out.append("}\n{\\*\\generator Plotvane");
+#ifdef PLOTVANE_VERSION_MAJOR
+    QByteArray version = " ";
+    appendNumber(version, PLOTVANE_VERSION_MAJOR);
+    version.append('.');
+    appendNumber(version, PLOTVANE_VERSION_MINOR);
+    version.append('.');
+    appendNumber(version, PLOTVANE_VERSION_PATCH);
+    out.appendBytes(version);
+#endif
+    out.append(";}\\uc1\n");
+    out.appendBytes(body);
+    out.append("}\n");
+    return out.take();
+}
+
+} // namespace
+
+QByteArray write(const QTextDocument& document) {
+    return Writer(document.defaultFont()).write(document);
+}
+
+QByteArray write(const QTextDocumentFragment& fragment) {
+    return write(fragment, QTextDocument().defaultFont());
+}
+
+QByteArray write(const QTextDocumentFragment& fragment, const QFont& defaultFont) {
+    QTextDocument document;
+    document.setDefaultFont(defaultFont);
+    document.setUndoRedoEnabled(false);
+    QTextCursor(&document).insertFragment(fragment);
+    return Writer(defaultFont).write(document);
+}
+
+} // namespace rtf

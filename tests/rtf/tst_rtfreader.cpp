@@ -1,0 +1,378 @@
+// The reader, one construct of the RTF format at a time: what text and paragraphs come out, what formatting they
+// carry, and how damaged or hostile input is answered.
+
+#include "RtfTestUtil.h"
+#include "rtf/Rtf.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+using namespace rtftest;
+
+class TestRtfReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void text_data();
+    void text();
+    void formatting_data();
+    void formatting();
+    void fixtures_data();
+    void fixtures();
+    void badInputLeavesTheDocumentAlone_data();
+    void badInputLeavesTheDocumentAlone();
+    void nestingLimit_data();
+    void nestingLimit();
+    void replacesContentAndUndoHistory();
+    void readsIntoAFragment();
+};
+
+namespace {
+
+QTextDocument* readDocument(const QByteArray& data, QTextDocument& document) {
+    const rtf::ReadResult result = rtf::read(data, document);
+    if (!result.ok)
+        qWarning("read failed: %s", qPrintable(result.error));
+    return result.ok ? &document : nullptr;
+}
+
+} // namespace
+
+void TestRtfReader::text_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected"); // blocks joined by '\n'
+
+    // Paragraphs: \par ends a paragraph; text after the last one makes one more.
+    QTest::newRow("one paragraph, no mark") << QByteArray("{\\rtf1 Hello}") << QStringLiteral("Hello");
+    QTest::newRow("marks end paragraphs") << QByteArray("{\\rtf1 A\\par B\\par}") << QStringLiteral("A\nB");
+    QTest::newRow("last paragraph without mark") << QByteArray("{\\rtf1 A\\par B}") << QStringLiteral("A\nB");
+    QTest::newRow("empty last paragraph") << QByteArray("{\\rtf1 A\\par\\par}") << QStringLiteral("A\n");
+    QTest::newRow("only a mark") << QByteArray("{\\rtf1\\par}") << QString();
+    QTest::newRow("nothing at all") << QByteArray("{\\rtf1}") << QString();
+    QTest::newRow("three empty paragraphs") << QByteArray("{\\rtf1\\par\\par\\par}") << QStringLiteral("\n\n");
+    QTest::newRow("backslash before a line end is a mark")
+        << QByteArray("{\\rtf1 A\\\nB\\\r\nC}") << QStringLiteral("A\nB\nC");
+    QTest::newRow("line ends are not text") << QByteArray("{\\rtf1 A\r\nB\nC\rD}") << QStringLiteral("ABCD");
+    QTest::newRow("line and tab") << QByteArray("{\\rtf1 a\\line b\\tab c\td}") << QStringLiteral("a\u2028b\tc\td");
+    // Control words: the space after one belongs to it; anything else that is not a letter or digit ends it.
+    QTest::newRow("delimiter space") << QByteArray("{\\rtf1 \\b bold\\b0  two}") << QStringLiteral("bold two");
+    QTest::newRow("word ended by punctuation") << QByteArray("{\\rtf1 \\b0,x\\i-y}") << QStringLiteral(",x-y");
+    QTest::newRow("number ends the word") << QByteArray("{\\rtf1 \\fs20abc}") << QStringLiteral("abc");
+    QTest::newRow("unknown words are ignored")
+        << QByteArray("{\\rtf1 a\\foo b\\bar12 c\\xyz-3 d}") << QStringLiteral("abcd");
+    QTest::newRow("escaped specials") << QByteArray("{\\rtf1 \\{a\\}\\\\b}") << QStringLiteral("{a}\\b");
+    QTest::newRow("control symbols") << QByteArray("{\\rtf1 a\\~b\\-c\\_d\\:e\\|f}")
+                                     << QStringLiteral("a\u00a0b\u00adc\u2011def");
+    QTest::newRow("named characters") << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote"
+                                                    "\\rdblquote\\emspace\\enspace\\qmspace}")
+                                      << QStringLiteral("\u2014\u2013\u2022\u2018\u2019\u201c\u201d\u2003\u2002\u2005");
+    // Unicode: \uN, its fallback skipped by the \ucN count of the group.
+    QTest::newRow("u with one fallback") << QByteArray("{\\rtf1 caf\\u233?s}") << QStringLiteral("caf\u00e9s");
+    QTest::newRow("u with hex fallback") << QByteArray("{\\rtf1 \\u233\\'e9x}") << QStringLiteral("\u00e9x");
+    QTest::newRow("uc0 has no fallback") << QByteArray("{\\rtf1\\uc0 \\u233 x}") << QStringLiteral("\u00e9x");
+    QTest::newRow("uc2 skips two") << QByteArray("{\\rtf1\\uc2 \\u20013\\'d6\\'d0x}") << QStringLiteral("\u4e2dx");
+    QTest::newRow("uc is kept per group")
+        << QByteArray("{\\rtf1 {\\uc2 \\u233 ab}\\u233 cd}") << QStringLiteral("\u00e9\u00e9d");
+    QTest::newRow("fallback cut short by a group end")
+        << QByteArray("{\\rtf1\\uc3 {\\u233 a}b}") << QStringLiteral("\u00e9b");
+    QTest::newRow("fallback control word skipped")
+        << QByteArray("{\\rtf1 \\u8220\\ldblquote x}") << QStringLiteral("\u201cx");
+    QTest::newRow("negative u") << QByteArray("{\\rtf1 \\u-3?\\u-32768?}") << QStringLiteral("\ufffd\u8000");
+    QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?!}") << QStringLiteral("\U0001F600!");
+    QTest::newRow("lone surrogates") << QByteArray("{\\rtf1 a\\u-10179?b\\u-8704?c}")
+                                     << QStringLiteral("a\ufffdb\ufffdc");
+    QTest::newRow("code point above the BMP") << QByteArray("{\\rtf1 \\u128512?}") << QStringLiteral("\U0001F600");
+    QTest::newRow("structure characters") << QByteArray("{\\rtf1 a\\u8233?b\\u-560?c\\u-4?d\\u10?e\\u0?f}")
+                                          << QStringLiteral("a\ufffdb\ufffdc\ufffdde"
+                                                            "f");
+    // 8-bit text in the document's code page or the font's.
+    QTest::newRow("cp1252 by default") << QByteArray("{\\rtf1 \\'e9\\'80\\'97}")
+                                       << QStringLiteral("\u00e9\u20ac\u2014");
+    QTest::newRow("raw 8-bit bytes") << QByteArray("{\\rtf1\\ansi caf\xe9}") << QStringLiteral("caf\u00e9");
+    QTest::newRow("ansicpg1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c6}") << QStringLiteral("\u0416");
+    QTest::newRow("mac") << QByteArray("{\\rtf1\\mac \\'8e}") << QStringLiteral("\u00e9");
+    QTest::newRow("font charset") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}"
+                                                "\\f0\\'c6{\\f1\\'c6}\\'c6}")
+                                  << QStringLiteral("\u00c6\u0416\u00c6");
+    QTest::newRow("font code page") << QByteArray("{\\rtf1{\\fonttbl{\\f1\\cpg1253 Greek;}}\\f1\\'e1}")
+                                    << QStringLiteral("\u03b1");
+    QTest::newRow("symbol font") << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1 a\\'b7}b}")
+                                 << QStringLiteral("\uf061\uf0b7b");
+    QTest::newRow("shift-jis pair") << QByteArray("{\\rtf1\\ansicpg932 \\'82\\'a0}") << QStringLiteral("\u3042");
+    QTest::newRow("shift-jis trail as a letter")
+        << QByteArray("{\\rtf1\\ansicpg932 \\'83A}") << QStringLiteral("\u30a2");
+    QTest::newRow("shift-jis trail as a backslash")
+        << QByteArray("{\\rtf1\\ansicpg932 \\'95\\'5c\\'95\\\\}") << QStringLiteral("\u8868\u8868");
+    QTest::newRow("shift-jis half-width katakana")
+        << QByteArray("{\\rtf1\\ansicpg932 \\'b1}") << QStringLiteral("\uff71");
+    QTest::newRow("gbk by font charset") << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset134 SimSun;}}\\f1\\'c4\\'e3}")
+                                         << QStringLiteral("\u4f60");
+    QTest::newRow("korean") << QByteArray("{\\rtf1\\ansicpg949 \\'c7\\'d1}") << QStringLiteral("\ud55c");
+    QTest::newRow("big5") << QByteArray("{\\rtf1\\ansicpg950 \\'a4\\'a4}") << QStringLiteral("\u4e2d");
+    QTest::newRow("lead byte cut off by a group") << QByteArray("{\\rtf1\\ansicpg932 {\\'82}A}") << QStringLiteral("A");
+    QTest::newRow("unknown code page reads as 1252")
+        << QByteArray("{\\rtf1\\ansicpg99999 \\'e9}") << QStringLiteral("\u00e9");
+    // Destinations that are not text.
+    QTest::newRow("optional destination") << QByteArray("{\\rtf1 a{\\*\\unknown b{c}}d}") << QStringLiteral("ad");
+    QTest::newRow("tables and info") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
+                                                   "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}x}")
+                                     << QStringLiteral("x");
+    QTest::newRow("picture with binary data")
+        << QByteArray("{\\rtf1 a{\\pict\\bin6 }{\\}\\ }b}") << QStringLiteral("ab");
+    QTest::newRow("binary data in text") << QByteArray("{\\rtf1 a\\bin3 {}\\b}") << QStringLiteral("ab");
+    QTest::newRow("headers, footers, footnotes")
+        << QByteArray("{\\rtf1{\\header h}{\\footer f}x{\\footnote n}y}") << QStringLiteral("xy");
+    QTest::newRow("field keeps its result") << QByteArray("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"u\"}"
+                                                          "{\\fldrslt here}} now}")
+                                            << QStringLiteral("see here now");
+    QTest::newRow("field instruction without star")
+        << QByteArray("{\\rtf1 {\\field{\\fldinst PAGE}{\\fldrslt 3}}}") << QStringLiteral("3");
+    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << QStringLiteral("abd");
+    QTest::newRow("destination word at the top level is ignored")
+        << QByteArray("{\\rtf1 a\\*\\info b}") << QStringLiteral("ab");
+    // Tables become tab-separated lines.
+    QTest::newRow("table") << QByteArray("{\\rtf1\\trowd\\cellx100\\cellx200\\intbl A\\cell B\\cell\\row"
+                                         "\\trowd\\intbl C\\cell\\cell E\\cell\\row after}")
+                           << QStringLiteral("A\tB\nC\t\tE\nafter");
+    QTest::newRow("empty first cell") << QByteArray("{\\rtf1\\intbl\\cell B\\cell\\row}") << QStringLiteral("\tB");
+    QTest::newRow("nested table") << QByteArray("{\\rtf1\\intbl A\\nestcell B\\nestcell{\\*\\nesttableprops\\nestrow}"
+                                                "\\cell\\row}")
+                                  << QStringLiteral("A\tB\n");
+    // Page and section breaks end a paragraph that has text.
+    QTest::newRow("page break") << QByteArray("{\\rtf1 a\\page b\\par\\page c}") << QStringLiteral("a\nb\nc");
+    QTest::newRow("section break after a mark")
+        << QByteArray("{\\rtf1 a\\par\\sect b\\sect}") << QStringLiteral("a\nb");
+    // The frame around the document.
+    QTest::newRow("byte-order mark and white space first")
+        << QByteArray("\xef\xbb\xbf \r\n{\\rtf1 x}") << QStringLiteral("x");
+    QTest::newRow("text after the document ends") << QByteArray("{\\rtf1 x}y{z}") << QStringLiteral("x");
+    QTest::newRow("missing closing braces") << QByteArray("{\\rtf1 {\\b a\\par b{\\i c") << QStringLiteral("a\nbc");
+    QTest::newRow("cut inside a control word") << QByteArray("{\\rtf1 a\\u23") << QStringLiteral("a");
+    QTest::newRow("cut after a backslash") << QByteArray("{\\rtf1 a\\") << QStringLiteral("a");
+    QTest::newRow("cut inside a hex escape") << QByteArray("{\\rtf1 a\\'e") << QStringLiteral("ae");
+    QTest::newRow("bad hex escape") << QByteArray("{\\rtf1 a\\'zzb}") << QStringLiteral("azzb");
+    QTest::newRow("huge numbers") << QByteArray("{\\rtf1 a\\fs99999999999999 b\\uc99999999999 \\u99999999999 c}")
+                                  << QStringLiteral("ab\ufffd");
+}
+
+void TestRtfReader::text() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QTextDocument document;
+    QVERIFY(readDocument(rtf, document));
+    QCOMPARE(blockText(document), expected);
+}
+
+void TestRtfReader::formatting_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected"); // describe() of the document, default font "Fallback" 10 pt
+
+    const QByteArray fonts = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}"
+                             "{\\f2 Courier New}{\\f3{\\*\\panose 0}Liberation Sans;}}";
+    const QByteArray colors = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;;}";
+
+    QTest::newRow("default size and font")
+        << QByteArray("{\\rtf1\\deff0" + fonts + "x}") << QStringLiteral("[left]{Arial 12}x");
+    QTest::newRow("no font table") << QByteArray("{\\rtf1 x}") << QStringLiteral("[left]{Fallback 12}x");
+    QTest::newRow("fonts and sizes") << QByteArray("{\\rtf1\\deff0" + fonts +
+                                                   "\\fs20 a\\f1 b{\\f2\\fs31 c}{\\f3 d}\\f9 e}")
+                                     << QStringLiteral("[left]{Arial 10}a{Times New Roman 10}b{Courier New 15.5}c"
+                                                       "{Liberation Sans 10}d{Fallback 10}e");
+    QTest::newRow("bold italic strike on and off")
+        << QByteArray("{\\rtf1\\deff0" + fonts + "\\b a\\i b\\strike c\\b0 d\\i0\\strike0 e}")
+        << QStringLiteral("[left]{Arial 12 b}a{Arial 12 b i}b"
+                          "{Arial 12 b i s}c{Arial 12 i s}d{Arial 12}e");
+    QTest::newRow("underline kinds") << QByteArray("{\\rtf1\\deff0" + fonts +
+                                                   "\\ul a\\ulnone b\\uldb c\\ul0 d\\ulwave e\\ulnone f\\ulw g\\ulc1 h"
+                                                   "\\ul0 i\\uld j\\plain k}")
+                                     << QStringLiteral("[left]{Arial 12 u}a{Arial 12}b{Arial 12 u}c{Arial 12}d"
+                                                       "{Arial 12 u}e{Arial 12}f{Arial 12 u}gh{Arial 12}i{Arial 12 u}j"
+                                                       "{Arial 12}k");
+    QTest::newRow("groups restore formatting") << QByteArray("{\\rtf1\\deff0" + fonts + "a{\\b b{\\i c}d}e}")
+                                               << QStringLiteral("[left]{Arial 12}a{Arial 12 b}b{Arial 12 b i}c"
+                                                                 "{Arial 12 b}d{Arial 12}e");
+    QTest::newRow("plain resets characters")
+        << QByteArray("{\\rtf1\\deff0" + fonts + colors + "\\f1\\fs40\\b\\i\\ul\\cf1 a\\plain b}")
+        << QStringLiteral("[left]{Times New Roman 20 b i u fg#ff0000}a{Arial 12}b");
+    QTest::newRow("colours") << QByteArray("{\\rtf1\\deff0" + fonts + colors +
+                                           "\\cf1 a\\cf2 b\\cf0 c\\highlight1 d\\cb2 e\\highlight0 f\\cf3 g\\cf77 h}")
+                             << QStringLiteral("[left]{Arial 12 fg#ff0000}a{Arial 12 fg#0000ff}b{Arial 12}c"
+                                               "{Arial 12 bg#ff0000}d{Arial 12 bg#0000ff}e{Arial 12}fgh");
+    QTest::newRow("super and subscript") << QByteArray("{\\rtf1\\deff0" + fonts +
+                                                       "a\\super b\\nosupersub c\\sub d\\sub0 e}")
+                                         << QStringLiteral("[left]{Arial 12}a{Arial 12 sup}b{Arial 12}c{Arial 12 sub}d"
+                                                           "{Arial 12}e");
+    QTest::newRow("alignments") << QByteArray("{\\rtf1\\deff0" + fonts +
+                                              "\\qc c\\par\\pard r\\qr\\par\\pard\\qj j\\par\\pard l\\par"
+                                              "\\qd d\\par\\ql\\qr\\ql x}")
+                                << QStringLiteral("[center]{Arial 12}c\n[right]{Arial 12}r\n[justify]{Arial 12}j\n"
+                                                  "[left]{Arial 12}l\n[justify]{Arial 12}d\n[left]{Arial 12}x");
+    QTest::newRow("pard keeps characters") << QByteArray("{\\rtf1\\deff0" + fonts + "\\qc\\b a\\par\\pard b}")
+                                           << QStringLiteral("[center]{Arial 12 b}a\n[left]{Arial 12 b}b");
+    QTest::newRow("alignment inside a group") << QByteArray("{\\rtf1\\deff0" + fonts + "{\\qr a\\par}b}")
+                                              << QStringLiteral("[right]{Arial 12}a\n[left]{Arial 12}b");
+    QTest::newRow("font table without braces")
+        << QByteArray("{\\rtf1{\\fonttbl\\f0\\fnil Arial;\\f1\\fnil Courier New;}"
+                      "\\f1 x}")
+        << QStringLiteral("[left]{Courier New 12}x");
+    QTest::newRow("font name in its code page") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72"
+                                                              " Mincho;}}\\f0 x}")
+                                                << QStringLiteral("[left]{\uff2d\uff33 Mincho 12}x");
+    QTest::newRow("equal formatting joins runs")
+        << QByteArray("{\\rtf1\\deff0" + fonts + "{\\b a}{\\b b}\\b c}") << QStringLiteral("[left]{Arial 12 b}abc");
+    QTest::newRow("table cells keep formatting")
+        << QByteArray("{\\rtf1\\deff0" + fonts + "\\intbl{\\b A}\\cell{\\i B}\\cell\\row}")
+        << QStringLiteral("[left]{Arial 12 b}A{Arial 12 i}\tB");
+}
+
+void TestRtfReader::formatting() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Fallback"), 10));
+    QVERIFY(readDocument(rtf, document));
+    QCOMPARE(describe(document), expected);
+}
+
+// Every fixture NAME.rtf under tests/data/rtf has NAME.txt beside it with the text it must give (blocks on lines)
+// or NAME.error with the message reading it must fail with.
+void TestRtfReader::fixtures_data() {
+    QTest::addColumn<QString>("path");
+    const QDir dir(dataPath(QStringLiteral("rtf")));
+    const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), qPrintable(dir.path()));
+    for (const QString& file : files)
+        QTest::newRow(qPrintable(file)) << dir.filePath(file);
+}
+
+void TestRtfReader::fixtures() {
+    QFETCH(QString, path);
+    const QString base = path.chopped(4);
+    const QByteArray data = readFile(path);
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("before"));
+    const rtf::ReadResult result = rtf::read(data, document);
+    if (QFile::exists(base + QStringLiteral(".error"))) {
+        const QString expected = QString::fromUtf8(readFile(base + QStringLiteral(".error"))).trimmed();
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, expected);
+        QCOMPARE(document.toPlainText(), QStringLiteral("before"));
+        return;
+    }
+    QVERIFY2(QFile::exists(base + QStringLiteral(".txt")), "each fixture needs a .txt or an .error file");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QString expected = QString::fromUtf8(readFile(base + QStringLiteral(".txt")));
+    if (expected.endsWith(QLatin1Char('\n')))
+        expected.chop(1);
+    QCOMPARE(blockText(document), expected);
+}
+
+void TestRtfReader::badInputLeavesTheDocumentAlone_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("error");
+    const QString notRtf = QStringLiteral("The file is not an RTF document.");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("The file is empty.");
+    QTest::newRow("plain text") << QByteArray("Hello, world.") << notRtf;
+    QTest::newRow("html") << QByteArray("<html><body>{\\rtf1 x}</body></html>") << notRtf;
+    QTest::newRow("missing backslash") << QByteArray("{rtf1 x}") << notRtf;
+    QTest::newRow("only a brace") << QByteArray("{") << notRtf;
+    QTest::newRow("utf-16") << QByteArray("\xff\xfe{\0\\\0r\0t\0f\0", 12) << notRtf;
+    QTest::newRow("binary data past the end")
+        << QByteArray("{\\rtf1 a{\\pict\\bin100 abc}}")
+        << QStringLiteral("The RTF document is damaged: a block of binary data runs past the end of the file.");
+    QTest::newRow("binary data past the end in a skipped group")
+        << QByteArray("{\\rtf1 a{\\*\\x{\\bin2147483647 a}}}")
+        << QStringLiteral("The RTF document is damaged: a block of binary data runs past the end of the file.");
+}
+
+void TestRtfReader::badInputLeavesTheDocumentAlone() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, error);
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("unchanged"), [] {
+        QTextCharFormat f;
+        f.setFontWeight(QFont::Bold);
+        return f;
+    }());
+    const QString before = describe(document);
+    QVERIFY(document.isUndoAvailable());
+
+    const rtf::ReadResult result = rtf::read(rtf, document);
+    QVERIFY(!result.ok);
+    QVERIFY(!result);
+    QCOMPARE(result.error, error);
+    QCOMPARE(describe(document), before);
+    QVERIFY(document.isUndoAvailable());
+
+    QTextDocumentFragment fragment = QTextDocumentFragment::fromPlainText(QStringLiteral("kept"));
+    QVERIFY(!rtf::read(rtf, fragment).ok);
+    QCOMPARE(fragment.toPlainText(), QStringLiteral("kept"));
+}
+
+void TestRtfReader::nestingLimit_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("as deep as a real file") << 2714 << true;
+    QTest::newRow("at the limit") << 20000 << true;
+    QTest::newRow("one past the limit") << 20001 << false;
+    QTest::newRow("far past the limit") << 1000000 << false;
+}
+
+void TestRtfReader::nestingLimit() {
+    QFETCH(int, depth);
+    QFETCH(bool, readable);
+    // The outermost group is the document's own; the text sits in the innermost.
+    const QByteArray rtf = "{\\rtf1 a" + QByteArray(depth - 1, '{') + "\\b x" + QByteArray(depth, '}');
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("before"));
+    const rtf::ReadResult result = rtf::read(rtf, document);
+    QCOMPARE(result.ok, readable);
+    if (readable) {
+        QCOMPARE(document.toPlainText(), QStringLiteral("ax"));
+        QVERIFY2(describe(document).endsWith(QLatin1String(" b}x")), qPrintable(describe(document)));
+    } else {
+        QVERIFY(result.error.contains(QLatin1String("nested")));
+        QCOMPARE(document.toPlainText(), QStringLiteral("before"));
+    }
+}
+
+void TestRtfReader::replacesContentAndUndoHistory() {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("old text"));
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    QVERIFY(document.isUndoAvailable());
+
+    QVERIFY(rtf::read("{\\rtf1 new\\par second}", document).ok);
+    QCOMPARE(blockText(document), QStringLiteral("new\nsecond"));
+    QCOMPARE(alignmentName(document.firstBlock().blockFormat().alignment()), QStringLiteral("left"));
+    QVERIFY(!document.isUndoAvailable()); // loading a file is not an edit to undo
+    QVERIFY(document.isUndoRedoEnabled());
+    QVERIFY(!document.isModified());
+
+    // The editor keeps working on the loaded text.
+    QTextCursor(&document).insertText(QStringLiteral("x"));
+    QVERIFY(document.isUndoAvailable());
+    document.undo();
+    QCOMPARE(blockText(document), QStringLiteral("new\nsecond"));
+}
+
+void TestRtfReader::readsIntoAFragment() {
+    QTextDocumentFragment fragment;
+    QVERIFY(rtf::read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b bold}}", fragment).ok);
+    QTextDocument target;
+    target.setDefaultFont(QFont(QStringLiteral("Fallback"), 10));
+    QTextCursor cursor(&target);
+    cursor.insertText(QStringLiteral("[]"));
+    cursor.setPosition(1);
+    cursor.insertFragment(fragment);
+    QCOMPARE(describe(target), QStringLiteral("[left]{Fallback 10}[{Arial 12}plain {Arial 12 b}bold{Fallback 10}]"));
+}
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"
