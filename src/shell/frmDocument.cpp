@@ -36,10 +36,8 @@ rtf::ReadResult frmDocument::loadRtf(const QByteArray& data) {
         delete loaded;
         return result;
     }
-    QTextDocument* previous = rtfText_->document();
+    // The box deletes the document it replaces when it owns it, as it owns every document it held.
     rtfText_->setDocument(loaded);
-    if (previous->parent() == rtfText_)
-        delete previous;
     return result;
 }
 

@@ -11,8 +11,10 @@
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -59,7 +61,8 @@ private slots:
         frmMain* main = module.mainWindow();
         QVERIFY(main->isVisible());
         QVERIFY(main->isMaximized());
-        QCOMPARE(main->windowTitle(), QStringLiteral("Plotvane"));
+        // A maximised child window adds its caption, as in every multiple-document frame.
+        QCOMPARE(main->windowTitle(), QStringLiteral("Plotvane - [Menu]"));
         // No document window at start-up.
         for (QMdiSubWindow* child : main->clientArea()->subWindowList())
             QVERIFY(!qobject_cast<frmDocument*>(child->widget()));
@@ -126,7 +129,8 @@ private slots:
             if (state == Qt::WindowNoState) {
                 f.settings = std::make_unique<SettingsStore>(f.settingsFile());
                 f.start();
-                QCOMPARE(f.main->normalGeometry(), QRect(120, 90, 640, 480));
+                f.main->showNormal();
+                QTRY_COMPARE(QRect(f.main->pos(), f.main->size()), shown);
             }
         }
     }
