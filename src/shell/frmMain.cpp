@@ -2,6 +2,8 @@
 
 #include "core/DocumentKinds.h"
 #include "core/Placement.h"
+#include "launcher/Form1.h"
+#include "launcher/ToolWindow.h"
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
 #include "shell/RichTextBox.h"
@@ -336,7 +338,7 @@ void frmMain::mnuSM_Click() {
     showMenuForm();
 }
 
-void frmMain::showMenuForm() {}
+void frmMain::showMenuForm() { showToolMaximized<Form1>(*this); }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
     if (key == QLatin1String("New"))

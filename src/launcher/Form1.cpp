@@ -1,0 +1,128 @@
+#include "launcher/Form1.h"
+
+#include "launcher/ToolWindow.h"
+#include "shell/Look.h"
+#include "wizards/CADD.h"
+
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace plotvane {
+
+namespace {
+
+template <class W> QWidget* openTool(frmMain& main) {
+    return toolWindow<W>(main);
+}
+
+// Every button, in keyboard order. A button whose target is nullptr opens a window the program does not have yet:
+// it does nothing at all. Giving it its window is one line here, e.g. `&openTool<tutsprite>`.
+const Form1::Button buttons[] = {
+    {1, "Create A Design Document", Form1::Action::OpenTool, &openTool<CADD>, nullptr},
+    {2, "Tutorial On Making Sprites", Form1::Action::OpenTool, nullptr, nullptr},  // tutsprite
+    {3, "Tutorial On Making Textures", Form1::Action::OpenTool, nullptr, nullptr}, // tuttex
+    {4, "Tutorial On Making And Gathering Images For Your Game", Form1::Action::OpenTool, nullptr,
+     nullptr}, // tutmagifyg
+    {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", Form1::Action::OpenTool, nullptr,
+     nullptr},                                                                               // tutmcsam
+    {6, "Create A Story For Story-Driven-Games", Form1::Action::OpenTool, nullptr, nullptr}, // CASFSDG
+    {7, "Plan Your Game", Form1::Action::OpenTool, nullptr, nullptr},                        // PYG
+    {8, "Preparing Your Game For Distribution", Form1::Action::OpenTool, nullptr, nullptr},  // PYGFD
+    {9, "Open A Design Document", Form1::Action::PrepareDocument, nullptr, "DesignDoc"},
+    {10, "Open Your Notes On Making Sprites", Form1::Action::PrepareDocument, nullptr, "tutsprite"},
+    {11, "Open Your Notes On Making Textures", Form1::Action::PrepareDocument, nullptr, "tuttex"},
+    {12, "Open Your Notes On Making And Gathering Images For Your Game", Form1::Action::PrepareDocument, nullptr,
+     "tutmagifyg"},
+    {13, "Open Your Notes On Making Cut-Scenes And Movies For Your Game", Form1::Action::PrepareDocument, nullptr,
+     "tutmcsam"},
+    {14, "Open A Story For Story-Driven-Games", Form1::Action::PrepareDocument, nullptr, "SFStoryDrivenGames"},
+    {15, "Open A Plan For Your Game", Form1::Action::PrepareDocument, nullptr, "GPlan"},
+    {16, "Open A Distribution Preparation Report", Form1::Action::PrepareDocument, nullptr, "DistPrepRep"},
+    {17, "Tutorial On The Tools Of Drama", Form1::Action::OpenTool, nullptr, nullptr}, // tottod
+    {18, "Open Your Notes On The Tools Of Drama", Form1::Action::PrepareDocument, nullptr, "tuttod"},
+    {19, "Plotvane GML Code Database", Form1::Action::OpenDatabase, nullptr, nullptr}, // PlotvaneGMLDatabase
+};
+
+// Two columns of nine rows, 40 pixels apart, and one full-width button below them. Command1 to Command8 and
+// Command17 fill the left column, Command9 to Command16 and Command18 the right one.
+QRect placeOf(int number) {
+    const auto row = [](int k) { return 8 + 40 * (k - 1); };
+    if (number == 19)
+        return {8, 360, 657, 25};
+    if (number == 17)
+        return {8, row(9), 337, 25};
+    if (number == 18)
+        return {360, row(9), 305, 25};
+    if (number <= 8)
+        return {8, row(number), 337, 25};
+    // The two longest captions take two lines.
+    const int height = (number == 12 || number == 13) ? 33 : 25;
+    return {360, row(number - 8), 305, height};
+}
+
+// A green-faced button whose caption wraps onto further lines when it is wider than the button.
+class MenuButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.drawItemText(contents, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, option.palette,
+                             isEnabled(), caption, QPalette::ButtonText);
+    }
+};
+
+} // namespace
+
+Form1::Form1(frmMain& main) : main_(main) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Menu"));
+    look::applyWindowLook(this);
+    resize(670, 390);
+
+    QWidget* previous = nullptr;
+    for (const Button& button : buttons) {
+        auto* command = new MenuButton(QString::fromUtf8(button.caption), this);
+        command->setObjectName(QStringLiteral("Command") + QString::number(button.number));
+        command->setGeometry(placeOf(button.number));
+        connect(command, &QPushButton::clicked, this, [this, &button] { click(button); });
+        if (previous)
+            setTabOrder(previous, command);
+        previous = command;
+    }
+}
+
+void Form1::click(const Button& button) {
+    Workspace& workspace = main_.workspace();
+    switch (button.action) {
+    case Action::OpenTool:
+        if (!button.target)
+            return;
+        workspace.hide(this);
+        // Maximised again, also when the user had restored or minimised it since.
+        workspace.showMaximized(button.target(main_));
+        return;
+    case Action::PrepareDocument:
+        // Whatever the window held goes; File > Open then starts in the kind's folder with its filter.
+        workspace.hide(this);
+        main_.showDefaultDocument();
+        main_.setDefaultDocumentText(QString());
+        main_.setDocumentKind(QString::fromLatin1(button.kind));
+        return;
+    case Action::OpenDatabase:
+        // The menu stays where it is, and the window keeps the state the user left it in.
+        if (button.target)
+            workspace.show(button.target(main_));
+        return;
+    }
+}
+
+} // namespace plotvane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include <initializer_list>
+
+namespace plotvane {
+
+class frmMain;
+
+// A page of a wizard: a child window of the main window whose controls sit at fixed places, in the program's look
+// (black, green labels, yellow single-line boxes, white rich-text boxes, a green-faced button). The page only holds
+// what the user types; the window that builds a document reads it and empties it.
+class WizardPage : public QWidget {
+    Q_OBJECT
+public:
+    enum class Part {
+        Label,       // a label: one line sized to its caption, or wrapped within the size it is given
+        Heading,     // a section heading: a label in capitals
+        Hint,        // a label telling the user what to do next
+        Message,     // a label whose caption the page sets
+        TextBox,     // single-line box, yellow
+        RichTextBox, // multi-line rich-text box, white
+        Option,      // option button
+        Button,      // button with a green face
+        Line,        // green line; `place` is its bounding box
+    };
+
+    struct Control {
+        Part part;
+        const char* name;
+        QRect place; // a label given no size takes the size of its caption
+        const char* text = nullptr;
+        const char* toolTip = nullptr;
+    };
+
+    // The caption of the label `name`, or the plain text (CR LF line breaks) of the box `name`.
+    QString read(const QString& name) const;
+    // Writes empty text into the box `name`.
+    void empty(const QString& name);
+
+    // The text above a wizard's "Next" button.
+    static constexpr const char* nextHint =
+        "PLEASE CLICK THE BUTTON BELOW THIS MESSAGE TO GO TO THE NEXT PART. THANK-YOU!!";
+
+protected:
+    // Creates the controls in table order, then chains them for the keyboard in `keyboardOrder`.
+    WizardPage(frmMain& main, const char* name, const char* caption, QSize clientArea,
+               std::initializer_list<Control> controls, const QStringList& keyboardOrder);
+
+    frmMain& main() const { return main_; }
+    template <class T> T* control(const QString& name) const { return findChild<T*>(name); }
+
+private:
+    void create(const Control& control);
+
+    frmMain& main_;
+};
+
+} // namespace plotvane

@@ -1,0 +1,266 @@
+// The menu form driven as a user drives it: where its buttons are, what they open, what they leave behind.
+
+#include "Find.h"
+#include "ShellFixture.h"
+#include "launcher/Form1.h"
+#include "shell/Look.h"
+#include "shell/RichTextBox.h"
+#include "shell/Workspace.h"
+#include "shell/frmDocument.h"
+#include "wizards/CADD.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyleOptionButton>
+
+using namespace plotvane;
+using namespace plotvane::test;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+Form1* menu(const ShellFixture& f) {
+    return f.main->workspace().find<Form1>(QStringLiteral("Form1"));
+}
+
+void click(const ShellFixture& f, const QString& button) {
+    QTest::mouseClick(find<QPushButton>(menu(f), button), Qt::LeftButton);
+}
+
+bool shownMaximisedInFront(const ShellFixture& f, QWidget* window) {
+    return window && f.main->workspace().isShown(window) && Workspace::frameOf(window)->isMaximized() &&
+           f.main->workspace().activeWindow() == window;
+}
+
+QStringList childWindows(const ShellFixture& f) {
+    QStringList names;
+    for (QMdiSubWindow* frame : f.main->clientArea()->subWindowList())
+        names << frame->widget()->objectName();
+    return names;
+}
+
+} // namespace
+
+class MenuFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { look::applyApplicationLook(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
+    void menuIsShownMaximisedAtStartUp() {
+        ShellFixture f;
+        QVERIFY(shownMaximisedInFront(f, menu(f)));
+        QCOMPARE(menu(f)->windowTitle(), QStringLiteral("Menu"));
+        QCOMPARE(childWindows(f), QStringList{QStringLiteral("Form1")}); // no document window yet
+    }
+
+    void buttonsSitAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Command1") << QStringLiteral("Command1") << QRect(8, 8, 337, 25)
+                                  << QStringLiteral("Create A Design Document");
+        QTest::newRow("Command2") << QStringLiteral("Command2") << QRect(8, 48, 337, 25)
+                                  << QStringLiteral("Tutorial On Making Sprites");
+        QTest::newRow("Command3") << QStringLiteral("Command3") << QRect(8, 88, 337, 25)
+                                  << QStringLiteral("Tutorial On Making Textures");
+        QTest::newRow("Command4") << QStringLiteral("Command4") << QRect(8, 128, 337, 25)
+                                  << QStringLiteral("Tutorial On Making And Gathering Images For Your Game");
+        QTest::newRow("Command5") << QStringLiteral("Command5") << QRect(8, 168, 337, 25)
+                                  << QStringLiteral("Tutorial On Making Cut-Scenes and Movies For Your Game");
+        QTest::newRow("Command6") << QStringLiteral("Command6") << QRect(8, 208, 337, 25)
+                                  << QStringLiteral("Create A Story For Story-Driven-Games");
+        QTest::newRow("Command7") << QStringLiteral("Command7") << QRect(8, 248, 337, 25)
+                                  << QStringLiteral("Plan Your Game");
+        QTest::newRow("Command8") << QStringLiteral("Command8") << QRect(8, 288, 337, 25)
+                                  << QStringLiteral("Preparing Your Game For Distribution");
+        QTest::newRow("Command17") << QStringLiteral("Command17") << QRect(8, 328, 337, 25)
+                                   << QStringLiteral("Tutorial On The Tools Of Drama");
+        QTest::newRow("Command9") << QStringLiteral("Command9") << QRect(360, 8, 305, 25)
+                                  << QStringLiteral("Open A Design Document");
+        QTest::newRow("Command10") << QStringLiteral("Command10") << QRect(360, 48, 305, 25)
+                                   << QStringLiteral("Open Your Notes On Making Sprites");
+        QTest::newRow("Command11") << QStringLiteral("Command11") << QRect(360, 88, 305, 25)
+                                   << QStringLiteral("Open Your Notes On Making Textures");
+        QTest::newRow("Command12") << QStringLiteral("Command12") << QRect(360, 128, 305, 33)
+                                   << QStringLiteral("Open Your Notes On Making And Gathering Images For Your Game");
+        QTest::newRow("Command13") << QStringLiteral("Command13") << QRect(360, 168, 305, 33)
+                                   << QStringLiteral("Open Your Notes On Making Cut-Scenes And Movies For Your Game");
+        QTest::newRow("Command14") << QStringLiteral("Command14") << QRect(360, 208, 305, 25)
+                                   << QStringLiteral("Open A Story For Story-Driven-Games");
+        QTest::newRow("Command15") << QStringLiteral("Command15") << QRect(360, 248, 305, 25)
+                                   << QStringLiteral("Open A Plan For Your Game");
+        QTest::newRow("Command16") << QStringLiteral("Command16") << QRect(360, 288, 305, 25)
+                                   << QStringLiteral("Open A Distribution Preparation Report");
+        QTest::newRow("Command18") << QStringLiteral("Command18") << QRect(360, 328, 305, 25)
+                                   << QStringLiteral("Open Your Notes On The Tools Of Drama");
+        QTest::newRow("Command19") << QStringLiteral("Command19") << QRect(8, 360, 657, 25)
+                                   << QStringLiteral("Plotvane GML Code Database");
+    }
+    void buttonsSitAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        ShellFixture f;
+        auto* button = find<QPushButton>(menu(f), name);
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->geometry(), place);
+        QCOMPARE(button->text(), caption);
+        // The whole caption fits inside the button's face, on as many lines as it needs.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect needed = button->fontMetrics().boundingRect(QRect(0, 0, face.width(), 1000),
+                                                                Qt::AlignCenter | Qt::TextWordWrap, caption);
+        QVERIFY2(needed.width() <= face.width() && needed.height() <= face.height(), "the caption is cut off");
+    }
+
+    void keyboardFollowsTheButtonNumbers() {
+        ShellFixture f;
+        find<QWidget>(menu(f), QStringLiteral("Command1"))->setFocus(Qt::TabFocusReason);
+        QStringList visited{QApplication::focusWidget()->objectName()};
+        while (visited.size() < 19) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QStringList expected;
+        for (int n = 1; n <= 19; ++n)
+            expected << QStringLiteral("Command") + QString::number(n);
+        QCOMPARE(visited, expected);
+    }
+
+    void buttonsAreGreenOnBlack() {
+        ShellFixture f;
+        const QImage image = menu(f)->grab().toImage();
+        QCOMPARE(QColor(image.pixel(350, 200)), QColor(Qt::black)); // between the columns
+        QCOMPARE(QColor(image.pixel(4, 4)), QColor(Qt::black));
+        for (QPushButton* button : menu(f)->findChildren<QPushButton*>()) {
+            // Inside the raised edge, outside the focus rectangle and the caption.
+            const QPoint face = button->geometry().topLeft() + QPoint(3, button->height() / 2);
+            QVERIFY2(QColor(image.pixel(face)) == QColor(0, 255, 0), qPrintable(button->objectName()));
+        }
+    }
+
+    void createADesignDocumentOpensItsFirstPage() {
+        ShellFixture f;
+        click(f, QStringLiteral("Command1"));
+        QVERIFY(!f.main->workspace().isShown(menu(f)));
+        QVERIFY(menu(f)); // hidden, not closed
+        QVERIFY(shownMaximisedInFront(f, f.main->workspace().find<CADD>(QStringLiteral("CADD"))));
+    }
+
+    // A tool opened again comes back as the user left it, maximised even when the user had restored or minimised it.
+    void toolComesBackMaximisedWithItsEntries_data() {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("restored") << Qt::WindowNoState;
+        QTest::newRow("minimised") << Qt::WindowMinimized;
+    }
+    void toolComesBackMaximisedWithItsEntries() {
+        QFETCH(Qt::WindowState, state);
+        ShellFixture f;
+        click(f, QStringLiteral("Command1"));
+        QPointer<CADD> page = f.main->workspace().find<CADD>(QStringLiteral("CADD"));
+        QTest::keyClicks(find<QLineEdit>(page, QStringLiteral("Text1")), QStringLiteral("Sky Raft"));
+        Workspace::frameOf(page)->setWindowState(state);
+        QVERIFY(!Workspace::frameOf(page)->isMaximized());
+
+        f.trigger("mnuSM");
+        QVERIFY(shownMaximisedInFront(f, menu(f)));
+        click(f, QStringLiteral("Command1"));
+        QCOMPARE(f.main->workspace().find<CADD>(QStringLiteral("CADD")), page.data());
+        QVERIFY(shownMaximisedInFront(f, page));
+        QCOMPARE(find<QLineEdit>(page, QStringLiteral("Text1"))->text(), QStringLiteral("Sky Raft"));
+        QVERIFY(!f.main->workspace().isShown(menu(f)));
+    }
+
+    // Whatever the default document window held is dropped, unsaved or not, and the kind is the button's.
+    void prepareDocumentEmptiesTheWindowAndSetsTheKind_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Command9") << QStringLiteral("Command9") << QStringLiteral("DesignDoc");
+        QTest::newRow("Command10") << QStringLiteral("Command10") << QStringLiteral("tutsprite");
+        QTest::newRow("Command11") << QStringLiteral("Command11") << QStringLiteral("tuttex");
+        QTest::newRow("Command12") << QStringLiteral("Command12") << QStringLiteral("tutmagifyg");
+        QTest::newRow("Command13") << QStringLiteral("Command13") << QStringLiteral("tutmcsam");
+        QTest::newRow("Command14") << QStringLiteral("Command14") << QStringLiteral("SFStoryDrivenGames");
+        QTest::newRow("Command15") << QStringLiteral("Command15") << QStringLiteral("GPlan");
+        QTest::newRow("Command16") << QStringLiteral("Command16") << QStringLiteral("DistPrepRep");
+        QTest::newRow("Command18") << QStringLiteral("Command18") << QStringLiteral("tuttod");
+    }
+    void prepareDocumentEmptiesTheWindowAndSetsTheKind() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        ShellFixture f;
+        f.main->setDocumentKind(QStringLiteral("GPlan") == kind ? QStringLiteral("tuttod") : QStringLiteral("GPlan"));
+        f.main->setDefaultDocumentText(QStringLiteral("unsaved\r\nnotes"));
+        f.main->showDefaultDocument();
+        QTest::keyClicks(f.main->defaultDocument()->rtfText(), QStringLiteral(" and more"));
+        f.trigger("mnuSM");
+        QVERIFY(!f.main->workspace().isShown(f.main->defaultDocument()));
+
+        click(f, name);
+        QVERIFY(!f.main->workspace().isShown(menu(f)));
+        QVERIFY(shownMaximisedInFront(f, f.main->defaultDocument()));
+        QCOMPARE(f.main->activeDocument(), f.main->defaultDocument());
+        QCOMPARE(f.main->defaultDocumentText(), QString());
+        QCOMPARE(f.main->defaultDocument()->windowTitle(), QStringLiteral("frmDocument"));
+        QCOMPARE(f.main->documentKind(), kind);
+        QVERIFY(f.dialogs.calls().isEmpty()); // nothing asked, no file dialog
+    }
+
+    void openADesignDocumentThenFileOpenOffersItsFolder() {
+        ShellFixture f;
+        click(f, QStringLiteral("Command9"));
+        f.trigger("mnuFileOpen"); // cancelled
+        QCOMPARE(f.dialogs.calls().size(), 1);
+        const ScriptedDialogs::Call& asked = f.dialogs.last();
+        QCOMPARE(asked.kind, Kind::OpenFile);
+        QCOMPARE(asked.file.initialFolder, f.programFolder() + QStringLiteral("/Design Documents/"));
+        QCOMPARE(asked.file.filter.description, QStringLiteral("Design Documents (*.dsgndoc)"));
+        QCOMPARE(asked.file.filter.pattern, QStringLiteral("*.dsgndoc"));
+    }
+
+    // The tutorials, the story and game-plan wizards, the distribution report and the database window are not part
+    // of the program yet: their buttons leave everything as it was, the menu in front and no window opened.
+    void buttonsOfWindowsStillToComeDoNothing_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command8",
+                                 "Command17", "Command19"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void buttonsOfWindowsStillToComeDoNothing() {
+        QFETCH(QString, name);
+        ShellFixture f;
+        click(f, name);
+        QVERIFY(shownMaximisedInFront(f, menu(f)));
+        QCOMPARE(childWindows(f), QStringList{QStringLiteral("Form1")});
+        QCOMPARE(f.main->documentKind(), QString());
+    }
+
+    void showMenuBringsTheMenuBack() {
+        ShellFixture f;
+        click(f, QStringLiteral("Command9"));
+        QVERIFY(!f.main->workspace().isShown(menu(f)));
+        f.trigger("mnuSM");
+        QVERIFY(shownMaximisedInFront(f, menu(f)));
+        QVERIFY(!f.main->workspace().isShown(f.main->defaultDocument()));
+        QCOMPARE(f.main->documentKind(), QStringLiteral("DesignDoc"));
+    }
+
+    void menuClosedByTheUserComesBackWithShowMenu() {
+        ShellFixture f;
+        QPointer<Form1> first = menu(f);
+        Workspace::frameOf(first)->close();
+        QTRY_VERIFY(first.isNull());
+        f.trigger("mnuSM");
+        QVERIFY(shownMaximisedInFront(f, menu(f)));
+        QCOMPARE(childWindows(f).count(QStringLiteral("Form1")), 1);
+        click(f, QStringLiteral("Command1"));
+        QVERIFY(shownMaximisedInFront(f, f.main->workspace().find<CADD>(QStringLiteral("CADD"))));
+    }
+};
+
+QTEST_MAIN(MenuFormTest)
+#include "tst_menuform.moc"
