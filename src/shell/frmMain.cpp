@@ -338,7 +338,9 @@ void frmMain::mnuSM_Click() {
     showMenuForm();
 }
 
-void frmMain::showMenuForm() { showToolMaximized<Form1>(*this); }
+void frmMain::showMenuForm() {
+    showToolMaximized<Form1>(*this);
+}
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
     if (key == QLatin1String("New"))
