@@ -73,6 +73,8 @@ Decoded decodeOne(iconv_t converter, const unsigned char* bytes, size_t length, 
 
 int codePageForCharset(int charset, int ansiCodePage) {
     switch (charset) {
+    case 0: // ANSI: Western, whatever the document's own code page
+        return 1252;
     case 2:
         return kSymbolCodePage;
     case 77:

@@ -1,4 +1,5 @@
 #include "rtf/CodePages.h"
+#include "rtf/ListLabels.h"
 #include "rtf/Rtf.h"
 #include "rtf/RtfScanner.h"
 
@@ -45,6 +46,32 @@ enum class Kw : uint8_t {
     FontTable,
     ColorTable,
     Skip,
+    Ignore, // known, and nothing to do; after \* it keeps the group
+    // lists
+    ListTable,
+    ListOverrideTable,
+    List,
+    ListId,
+    ListLevel,
+    LevelNfc,
+    LevelStartAt,
+    LevelFollow,
+    LevelNoRestart,
+    LevelLegal,
+    LevelText,
+    ListOverride,
+    Ls,
+    Ilvl,
+    PnText,
+    Pn,
+    PnBulleted,
+    PnNumbered,
+    PnContinued,
+    PnLevel,
+    PnFormat, // the format stored beside the keyword
+    PnStart,
+    PnTextBefore,
+    PnTextAfter,
     // font and colour tables
     F,
     FCharset,
@@ -59,7 +86,6 @@ enum class Kw : uint8_t {
     Ul,
     UlNone,
     Strike,
-    V,
     Super,
     Sub,
     NoSuperSub,
@@ -80,6 +106,7 @@ enum class Kw : uint8_t {
     Sect,
     Cell,
     Row,
+    FootnoteMark,
     Char, // a named character, stored beside the keyword
 };
 
@@ -101,6 +128,45 @@ constexpr KeywordEntry kKeywords[] = {
     {"bin", Kw::Bin},
     {"fonttbl", Kw::FontTable},
     {"colortbl", Kw::ColorTable},
+    {"ud", Kw::Ignore}, // the Unicode version in an \upr group, read beside the 8-bit one as others do
+    {"cs", Kw::Ignore},
+    {"s", Kw::Ignore},
+    {"ds", Kw::Ignore},
+    {"ts", Kw::Ignore},
+    {"v", Kw::Ignore}, // hidden text: shown, as other word processors do when they export text
+    {"listtable", Kw::ListTable},
+    {"listoverridetable", Kw::ListOverrideTable},
+    {"list", Kw::List},
+    {"listid", Kw::ListId},
+    {"listlevel", Kw::ListLevel},
+    {"levelnfc", Kw::LevelNfc},
+    {"levelnfcn", Kw::LevelNfc},
+    {"levelstartat", Kw::LevelStartAt},
+    {"levelfollow", Kw::LevelFollow},
+    {"levelnorestart", Kw::LevelNoRestart},
+    {"levellegal", Kw::LevelLegal},
+    {"leveltext", Kw::LevelText},
+    {"listoverride", Kw::ListOverride},
+    {"ls", Kw::Ls},
+    {"ilvl", Kw::Ilvl},
+    {"pntext", Kw::PnText},
+    {"pn", Kw::Pn},
+    {"pnlvlblt", Kw::PnBulleted},
+    {"pnlvlbody", Kw::PnNumbered},
+    {"pnlvlcont", Kw::PnContinued},
+    {"pnlvl", Kw::PnLevel},
+    {"pndec", Kw::PnFormat, Decimal},
+    {"pnucrm", Kw::PnFormat, UpperRoman},
+    {"pnlcrm", Kw::PnFormat, LowerRoman},
+    {"pnucltr", Kw::PnFormat, UpperLetter},
+    {"pnlcltr", Kw::PnFormat, LowerLetter},
+    {"pnord", Kw::PnFormat, Ordinal},
+    {"pnordt", Kw::PnFormat, Ordinal},
+    {"pncard", Kw::PnFormat, Decimal},
+    {"pnstart", Kw::PnStart},
+    {"pntxtb", Kw::PnTextBefore},
+    {"pntxta", Kw::PnTextAfter},
+    {"chftn", Kw::FootnoteMark},
     {"f", Kw::F},
     {"fcharset", Kw::FCharset},
     {"cpg", Kw::Cpg},
@@ -130,7 +196,6 @@ constexpr KeywordEntry kKeywords[] = {
     {"ulnone", Kw::UlNone},
     {"strike", Kw::Strike},
     {"striked", Kw::Strike},
-    {"v", Kw::V},
     {"super", Kw::Super},
     {"sub", Kw::Sub},
     {"nosupersub", Kw::NoSuperSub},
@@ -190,8 +255,11 @@ constexpr KeywordEntry kKeywords[] = {
     {"bkmkstart", Kw::Skip},
     {"colorschememapping", Kw::Skip},
     {"datastore", Kw::Skip},
+    {"defchp", Kw::Skip},
+    {"defpap", Kw::Skip},
     {"do", Kw::Skip},
     {"docvar", Kw::Skip},
+    {"falt", Kw::Skip},
     {"fchars", Kw::Skip},
     {"filetbl", Kw::Skip},
     {"fldinst", Kw::Skip},
@@ -211,15 +279,19 @@ constexpr KeywordEntry kKeywords[] = {
     {"info", Kw::Skip},
     {"latentstyles", Kw::Skip},
     {"lchars", Kw::Skip},
-    {"listoverridetable", Kw::Skip},
-    {"listtable", Kw::Skip},
+    {"levelnumbers", Kw::Skip},
+    {"lfolevel", Kw::Skip},
+    {"listname", Kw::Skip},
+    {"listpicture", Kw::Skip},
+    {"listtext", Kw::Skip}, // the label of a list paragraph: made from the list table instead
     {"macpict", Kw::Skip},
+    {"mmathPr", Kw::Skip},
+    {"nonesttables", Kw::Skip},
     {"nonshppict", Kw::Skip},
     {"object", Kw::Skip},
+    {"panose", Kw::Skip},
+    {"pgdsctbl", Kw::Skip},
     {"pict", Kw::Skip},
-    {"pn", Kw::Skip},
-    {"pntxta", Kw::Skip},
-    {"pntxtb", Kw::Skip},
     {"private", Kw::Skip},
     {"protusertbl", Kw::Skip},
     {"revtbl", Kw::Skip},
@@ -233,6 +305,7 @@ constexpr KeywordEntry kKeywords[] = {
     {"themedata", Kw::Skip},
     {"txe", Kw::Skip},
     {"userprops", Kw::Skip},
+    {"wgrffmtfilter", Kw::Skip},
     {"xe", Kw::Skip},
     {"xmlnstbl", Kw::Skip},
 };
@@ -300,7 +373,6 @@ struct CharState {
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    bool hidden = false;
     int8_t vertical = 0; // 1 superscript, -1 subscript
     bool operator==(const CharState&) const = default;
 };
@@ -310,18 +382,33 @@ struct CharStateHash {
         size_t h = size_t(s.font) * 1000003u ^ size_t(s.halfPoints) * 9176u ^ size_t(s.foreground) * 31337u ^
                    size_t(s.background) * 7919u;
         h ^= size_t(s.bold) | size_t(s.italic) << 1 | size_t(s.underline) << 2 | size_t(s.strike) << 3 |
-             size_t(s.hidden) << 4 | size_t(s.vertical + 1) << 5;
+             size_t(s.vertical + 1) << 4;
         return h;
     }
 };
 
-enum class Destination : uint8_t { Text, FontTable, ColorTable };
+// Where the text of a group goes.
+enum class Destination : uint8_t {
+    Text,
+    FontTable,
+    ColorTable,
+    ListTable,
+    LevelText,
+    ListOverrideTable,
+    ListLabel,     // \pntext: the label of a paragraph in an old-style list, as written
+    OldList,       // {\pn ...}: the definition of an old-style list
+    OldListBefore, // its text before the number
+    OldListAfter,  // and after it
+};
 
 struct Group {
     CharState chars;
     Align align = Align::Left;
     Destination destination = Destination::Text;
-    int unicodeSkip = 1; // \ucN: how many fallback characters follow each \uN
+    int8_t listLevel = 0; // \ilvlN
+    int list = -1;        // \lsN, -1 when the paragraph is in no list
+    int oldList = -1;     // the paragraph's {\pn ...} definition, -1 when it has none
+    int unicodeSkip = 1;  // \ucN: how many fallback characters follow each \uN
 };
 
 struct Font {
@@ -345,7 +432,7 @@ public:
         m_cursor.endEditBlock();
     }
 
-    void setFonts(const std::unordered_map<int, Font>* fonts, const std::vector<QColor>* colors) {
+    void setTables(const std::unordered_map<int, Font>* fonts, const std::vector<QColor>* colors) {
         m_fonts = fonts;
         m_colors = colors;
     }
@@ -354,9 +441,17 @@ public:
 
     bool paragraphOpen() const { return m_paragraphOpen; }
 
+    void open(const CharState& chars, Align align) {
+        if (!m_paragraphOpen)
+            openParagraph(chars, align);
+    }
     void appendLatin1(const char* text, qsizetype length, const CharState& chars, Align align) {
         prepare(chars, align);
         m_run.append(QLatin1String(text, length));
+    }
+    void append(const QString& text, const CharState& chars, Align align) {
+        prepare(chars, align);
+        m_run.append(text);
     }
     void append(char16_t c, const CharState& chars, Align align) {
         prepare(chars, align);
@@ -368,9 +463,6 @@ public:
         m_run.append(pair, 2);
     }
 
-    // A table cell ends: the next text of the row starts after a tab.
-    void cellEnd() { ++m_pendingCells; }
-
     void endParagraph(const CharState& chars, Align align) {
         if (!m_paragraphOpen)
             openParagraph(chars, align);
@@ -378,19 +470,12 @@ public:
         if (align != m_paragraphAlign)
             m_cursor.setBlockFormat(blockFormat(align));
         m_paragraphOpen = false;
-        m_pendingCells = 0;
     }
 
 private:
     void prepare(const CharState& chars, Align align) {
         if (!m_paragraphOpen)
             openParagraph(chars, align);
-        if (m_pendingCells > 0) {
-            const int cells = m_pendingCells;
-            m_pendingCells = 0;
-            for (int i = 0; i < cells; ++i)
-                append(u'\t', chars, align);
-        }
         if (!(chars == m_runChars)) {
             flush();
             m_runChars = chars;
@@ -473,7 +558,6 @@ private:
     Align m_paragraphAlign = Align::Left;
     bool m_paragraphOpen = false;
     bool m_firstParagraph = true;
-    int m_pendingCells = 0;
     const std::unordered_map<int, Font>* m_fonts = nullptr;
     const std::vector<QColor>* m_colors = nullptr;
     std::unordered_map<CharState, QTextCharFormat, CharStateHash> m_formats;
@@ -485,7 +569,7 @@ private:
 class Reader {
 public:
     Reader(const char* begin, const char* end, QTextDocument& document) : m_p(begin), m_end(end), m_builder(document) {
-        m_builder.setFonts(&m_fonts, &m_colors);
+        m_builder.setTables(&m_fonts, &m_colors);
     }
 
     // Reads from the `{` that opens the document. The data has passed checkFile().
@@ -500,15 +584,22 @@ private:
     void backslash();
     void controlWord(const ControlWord& word);
     void controlSymbol(char c);
+    void optionalDestination();
     void textSpan(const char* begin, const char* end);
     void byte(unsigned char b);
     void character(char32_t c);
     void unicodeUnit(int value);
     void put(char32_t c);
+    void deliver(char32_t c);
     void emitUnit(char16_t c);
+    void startParagraph();
+    void prepareText();
+    QString listLabel();
     void endParagraph();
     void commitFont();
     void commitColor();
+    void finishListTable();
+    ListLevel* currentListLevel();
     CodePageDecoder& decoder();
     bool consumeSkip() {
         if (m_skip == 0)
@@ -546,6 +637,15 @@ private:
     // The colour table entry being read.
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;
+
+    // Lists.
+    ListNumbering m_lists;
+    int m_overrideListId = 0;
+    bool m_levelTextDone = false;
+    QString m_pendingLabel; // from \pntext, for the paragraph about to start
+    int m_pendingCells = 0; // table cells ended since the row's last text: as many tabs go before the next
+    std::vector<OldListDefinition> m_oldLists;
+    int m_footnotes = 0;
 };
 
 void Reader::run() {
@@ -610,14 +710,25 @@ bool Reader::closeGroup() {
     const Group closing = m_stack.back();
     m_stack.pop_back();
     const int depth = int(m_stack.size());
-    if (closing.destination == Destination::FontTable && m_fontOpen &&
-        (depth == m_fontGroupDepth || depth == m_fontGroupDepth - 1))
-        commitFont(); // an entry without its closing semicolon
-    if (closing.destination == Destination::FontTable && int(m_stack.size()) < m_fontGroupDepth)
-        m_builder.tablesChanged();
-    if (closing.destination == Destination::ColorTable &&
-        (m_stack.empty() || m_stack.back().destination != Destination::ColorTable))
-        m_builder.tablesChanged();
+    const Destination outer = m_stack.empty() ? Destination::Text : m_stack.back().destination;
+    switch (closing.destination) {
+    case Destination::FontTable:
+        if (m_fontOpen && (depth == m_fontGroupDepth || depth == m_fontGroupDepth - 1))
+            commitFont(); // an entry without its closing semicolon
+        if (outer != Destination::FontTable)
+            m_builder.tablesChanged();
+        break;
+    case Destination::ColorTable:
+        if (outer != Destination::ColorTable)
+            m_builder.tablesChanged();
+        break;
+    case Destination::ListTable:
+        if (outer != Destination::ListTable)
+            finishListTable();
+        break;
+    default:
+        break;
+    }
     m_decoderFont = -2;
     return !m_stack.empty();
 }
@@ -661,19 +772,26 @@ void Reader::backslash() {
     controlSymbol(static_cast<char>(c));
 }
 
+// `\*` marks a destination that readers which do not know it skip. The destinations this reader knows are read as
+// usual, and so is a known word that is no destination (some writers put `\*\cs13` in the middle of text).
+void Reader::optionalDestination() {
+    if (m_stack.size() <= 1)
+        return;
+    if (m_p < m_end && *m_p == '\\' && m_end - m_p > 1 && isLetter(static_cast<unsigned char>(m_p[1]))) {
+        ControlWord word;
+        scanControlWord(m_p + 1, m_end, word);
+        if (word.name == "nesttableprops") {
+            endParagraph(); // the properties of a row in a nested table hold the row's end
+        } else if (const KeywordEntry* entry = keywords().find(word.name); entry && entry->keyword != Kw::Skip) {
+            return; // a destination this reader reads, or an ordinary word
+        }
+    }
+    skipGroup();
+}
+
 void Reader::controlSymbol(char c) {
     if (c == '*') {
-        // An optional destination: one this reader has no use for, or it would not need the marker. The one
-        // exception is the properties group of a row in a nested table: it holds the row's end.
-        if (m_stack.size() <= 1)
-            return;
-        if (m_p < m_end && *m_p == '\\' && m_end - m_p > 1 && isLetter(static_cast<unsigned char>(m_p[1]))) {
-            ControlWord word;
-            scanControlWord(m_p + 1, m_end, word);
-            if (word.name == "nesttableprops")
-                endParagraph();
-        }
-        skipGroup();
+        optionalDestination();
         return;
     }
     if (consumeSkip())
@@ -705,6 +823,12 @@ void Reader::controlSymbol(char c) {
     }
 }
 
+ListLevel* Reader::currentListLevel() {
+    if (m_lists.lists.empty() || m_lists.lists.back().levels.empty())
+        return nullptr;
+    return &m_lists.lists.back().levels.back();
+}
+
 void Reader::controlWord(const ControlWord& word) {
     const KeywordEntry* entry = keywords().find(word.name);
     const Kw keyword = entry ? entry->keyword : Kw::Unknown;
@@ -722,6 +846,8 @@ void Reader::controlWord(const ControlWord& word) {
     const bool on = !word.hasParameter || param != 0;
     switch (keyword) {
     case Kw::Unknown:
+    case Kw::Ignore:
+    case Kw::Bin:
         break;
     case Kw::Ansi:
         m_ansiCodePage = 1252;
@@ -761,8 +887,6 @@ void Reader::controlWord(const ControlWord& word) {
         unicodeUnit(param);
         m_skip = g.unicodeSkip;
         break;
-    case Kw::Bin:
-        break;
     case Kw::FontTable:
         g.destination = Destination::FontTable;
         m_fontGroupDepth = int(m_stack.size());
@@ -778,6 +902,115 @@ void Reader::controlWord(const ControlWord& word) {
         if (m_stack.size() > 1)
             skipGroup();
         break;
+    case Kw::ListTable:
+        if (m_stack.size() > 1)
+            g.destination = Destination::ListTable;
+        break;
+    case Kw::ListOverrideTable:
+        if (m_stack.size() > 1)
+            g.destination = Destination::ListOverrideTable;
+        break;
+    case Kw::List:
+        if (g.destination == Destination::ListTable)
+            m_lists.lists.emplace_back();
+        break;
+    case Kw::ListId:
+        if (g.destination == Destination::ListTable && !m_lists.lists.empty())
+            m_lists.lists.back().id = param;
+        else if (g.destination == Destination::ListOverrideTable)
+            m_overrideListId = param;
+        break;
+    case Kw::ListLevel:
+        if (g.destination == Destination::ListTable && !m_lists.lists.empty() &&
+            m_lists.lists.back().levels.size() < size_t(kListLevels))
+            m_lists.lists.back().levels.emplace_back();
+        break;
+    case Kw::LevelNfc:
+        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
+            level->format = param;
+        break;
+    case Kw::LevelStartAt:
+        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
+            level->startAt = param;
+        break;
+    case Kw::LevelFollow:
+        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
+            level->follow = param;
+        break;
+    case Kw::LevelNoRestart:
+        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
+            level->noRestart = on;
+        break;
+    case Kw::LevelLegal:
+        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
+            level->legal = on;
+        break;
+    case Kw::LevelText:
+        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr) {
+            level->raw.clear();
+            m_levelTextDone = false;
+            g.destination = Destination::LevelText;
+        } else if (m_stack.size() > 1) {
+            skipGroup();
+        }
+        break;
+    case Kw::ListOverride:
+        if (g.destination == Destination::ListOverrideTable)
+            m_overrideListId = 0;
+        break;
+    case Kw::Ls:
+        if (g.destination == Destination::ListOverrideTable)
+            m_lists.overrides[param] = m_overrideListId;
+        else if (g.destination == Destination::Text)
+            g.list = param < 0 ? -1 : param;
+        break;
+    case Kw::Pn:
+        if (m_stack.size() >= 2 && g.destination == Destination::Text && m_oldLists.size() < 1000000) {
+            m_oldLists.emplace_back();
+            m_stack[m_stack.size() - 2].oldList = int(m_oldLists.size() - 1);
+            g.destination = Destination::OldList;
+        } else if (m_stack.size() > 1) {
+            skipGroup();
+        }
+        break;
+    case Kw::PnBulleted:
+    case Kw::PnNumbered:
+    case Kw::PnContinued:
+    case Kw::PnLevel:
+    case Kw::PnFormat:
+    case Kw::PnStart:
+        if (g.destination == Destination::OldList && !m_oldLists.empty()) {
+            OldListDefinition& list = m_oldLists.back();
+            if (keyword == Kw::PnBulleted)
+                list.kind = OldListDefinition::Bulleted;
+            else if (keyword == Kw::PnNumbered)
+                list.kind = OldListDefinition::Numbered;
+            else if (keyword == Kw::PnContinued)
+                list.kind = OldListDefinition::Continued;
+            else if (keyword == Kw::PnLevel)
+                list.level = std::clamp(param - 1, 0, kListLevels - 1);
+            else if (keyword == Kw::PnFormat)
+                list.format = entry->character;
+            else
+                list.startAt = param;
+        }
+        break;
+    case Kw::PnTextBefore:
+    case Kw::PnTextAfter:
+        if (g.destination == Destination::OldList)
+            g.destination = keyword == Kw::PnTextBefore ? Destination::OldListBefore : Destination::OldListAfter;
+        else if (m_stack.size() > 1)
+            skipGroup();
+        break;
+    case Kw::Ilvl:
+        g.listLevel = int8_t(std::clamp(param, 0, kListLevels - 1));
+        break;
+    case Kw::PnText:
+        if (m_stack.size() > 1 && g.destination == Destination::Text) {
+            g.destination = Destination::ListLabel;
+            m_pendingLabel.clear();
+        }
+        break;
     case Kw::F:
         if (g.destination == Destination::FontTable) {
             if (m_fontOpen)
@@ -788,6 +1021,9 @@ void Reader::controlWord(const ControlWord& word) {
             m_fontCodePage = 0;
             m_fontName.clear();
             m_decoderFont = -2;
+        } else if (g.destination == Destination::ListTable) {
+            if (ListLevel* level = currentListLevel())
+                level->font = param;
         } else {
             g.chars.font = param;
         }
@@ -835,9 +1071,6 @@ void Reader::controlWord(const ControlWord& word) {
     case Kw::Strike:
         g.chars.strike = on;
         break;
-    case Kw::V:
-        g.chars.hidden = on;
-        break;
     case Kw::Super:
         g.chars.vertical = on ? 1 : 0;
         break;
@@ -858,6 +1091,9 @@ void Reader::controlWord(const ControlWord& word) {
         break;
     case Kw::Pard:
         g.align = Align::Left;
+        g.list = -1;
+        g.listLevel = 0;
+        g.oldList = -1;
         break;
     case Kw::Ql:
         g.align = Align::Left;
@@ -881,8 +1117,15 @@ void Reader::controlWord(const ControlWord& word) {
             endParagraph();
         break;
     case Kw::Cell:
-        if (g.destination == Destination::Text && !g.chars.hidden)
-            m_builder.cellEnd();
+        if (g.destination == Destination::Text)
+            ++m_pendingCells;
+        break;
+    case Kw::FootnoteMark:
+        if (g.destination == Destination::Text) {
+            const QString number = QString::number(++m_footnotes);
+            for (const QChar digit : number)
+                put(digit.unicode());
+        }
         break;
     case Kw::Line:
         put(U'\u2028');
@@ -903,11 +1146,11 @@ void Reader::textSpan(const char* begin, const char* end) {
     }
     if (begin == end || m_stack.empty())
         return;
-    const Group& g = top();
-    if (g.destination == Destination::Text && !g.chars.hidden && m_leadByte < 0 && m_highSurrogate == 0) {
+    if (top().destination == Destination::Text && m_leadByte < 0 && m_highSurrogate == 0) {
         // The common case: runs of ASCII go straight into the document.
-        CodePageDecoder& d = decoder();
-        if (d.asciiIsIdentity()) {
+        if (decoder().asciiIsIdentity()) {
+            prepareText();
+            const Group& g = top();
             while (begin < end) {
                 const char* ascii = begin;
                 while (ascii < end && static_cast<unsigned char>(*ascii) < 0x80)
@@ -931,15 +1174,32 @@ void Reader::textSpan(const char* begin, const char* end) {
 void Reader::byte(unsigned char b) {
     if (m_stack.empty())
         return;
-    const Destination destination = top().destination;
-    if (destination == Destination::ColorTable) {
+    switch (top().destination) {
+    case Destination::ColorTable:
         if (b == ';')
             commitColor();
         return;
-    }
-    if (destination == Destination::FontTable && b == ';' && m_leadByte < 0) {
-        commitFont();
+    case Destination::FontTable:
+        if (b == ';' && m_leadByte < 0) {
+            commitFont();
+            return;
+        }
+        break;
+    case Destination::ListTable:
+    case Destination::ListOverrideTable:
+    case Destination::OldList:
         return;
+    case Destination::LevelText:
+        if (b == ';')
+            m_levelTextDone = true;
+        else if (ListLevel* level = currentListLevel(); level && !m_levelTextDone && level->raw.size() < 64)
+            level->raw.push_back(0x10000u | b);
+        return;
+    case Destination::Text:
+    case Destination::ListLabel:
+    case Destination::OldListBefore:
+    case Destination::OldListAfter:
+        break;
     }
     CodePageDecoder& d = decoder();
     if (m_leadByte >= 0) {
@@ -981,7 +1241,6 @@ CodePageDecoder& Reader::decoder() {
 }
 
 void Reader::character(char32_t c) {
-    emitUnit(0);
     put(c);
 }
 
@@ -991,8 +1250,12 @@ void Reader::unicodeUnit(int value) {
     if (value < 0)
         value = 0xFFFD;
     if (value > 0xFFFF) {
-        emitUnit(0);
         put(value <= 0x10FFFF ? char32_t(value) : kReplacement);
+        return;
+    }
+    if (!m_stack.empty() && top().destination == Destination::LevelText) {
+        if (ListLevel* level = currentListLevel(); level && !m_levelTextDone && level->raw.size() < 64)
+            level->raw.push_back(uint32_t(value));
         return;
     }
     emitUnit(char16_t(value));
@@ -1000,62 +1263,136 @@ void Reader::unicodeUnit(int value) {
 
 // Pairs up surrogates written as two \uN words. A zero flushes a waiting half.
 void Reader::emitUnit(char16_t c) {
-    if (m_highSurrogate) {
+    if (m_highSurrogate && QChar::isLowSurrogate(c)) {
         const char16_t high = m_highSurrogate;
         m_highSurrogate = 0;
-        if (QChar::isLowSurrogate(c)) {
-            put(QChar::surrogateToUcs4(high, c));
-            return;
-        }
-        put(kReplacement);
-    }
-    if (c == 0)
+        deliver(QChar::surrogateToUcs4(high, c));
         return;
-    if (QChar::isHighSurrogate(c)) {
+    }
+    if (c == 0) {
+        if (m_highSurrogate) {
+            m_highSurrogate = 0;
+            deliver(U'?');
+        }
+        return;
+    }
+    if (QChar::isHighSurrogate(c) && !m_highSurrogate) {
         m_highSurrogate = c;
         return;
     }
-    put(QChar::isLowSurrogate(c) ? kReplacement : char32_t(c));
+    put(QChar::isSurrogate(c) ? U'?' : char32_t(c));
+}
+
+// One character of text. A first half of a surrogate pair that is not followed by its second half is read as a
+// broken pair with whatever comes next, both shown as one '?', as other readers decode such text.
+void Reader::put(char32_t c) {
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        c = U'?';
+    }
+    deliver(c);
 }
 
 // One decoded character, sent to wherever the current destination keeps text.
-void Reader::put(char32_t c) {
+void Reader::deliver(char32_t c) {
     if (m_stack.empty())
         return;
-    const Group& g = top();
-    switch (g.destination) {
+    switch (top().destination) {
     case Destination::ColorTable:
+    case Destination::ListTable:
+    case Destination::ListOverrideTable:
+    case Destination::OldList:
+        return;
+    case Destination::LevelText:
+        if (ListLevel* level = currentListLevel(); level && !m_levelTextDone && level->raw.size() < 64)
+            level->raw.push_back(c);
+        return;
+    case Destination::OldListBefore:
+    case Destination::OldListAfter:
+        if (c >= 0x20 && !m_oldLists.empty()) {
+            QString& text =
+                top().destination == Destination::OldListBefore ? m_oldLists.back().before : m_oldLists.back().after;
+            if (text.size() < 32)
+                text.append(QString::fromUcs4(&c, 1));
+        }
         return;
     case Destination::FontTable:
-        if (c >= 0x20 && c != 0xFFFD) {
-            if (c > 0xFFFF) {
-                const char32_t cs[1] = {c};
-                m_fontName.append(QString::fromUcs4(cs, 1));
-            } else {
-                m_fontName.append(QChar(char16_t(c)));
-            }
-        }
+        if (c >= 0x20 && c != kReplacement)
+            m_fontName.append(QString::fromUcs4(&c, 1));
+        return;
+    case Destination::ListLabel:
+        if ((c >= 0x20 || c == '\t') && m_pendingLabel.size() < 64)
+            m_pendingLabel.append(QString::fromUcs4(&c, 1));
         return;
     case Destination::Text:
         break;
     }
-    if (g.chars.hidden)
-        return;
     // Characters that would change the document's structure if inserted as text, and control characters.
     if (c < 0x20 && c != '\t')
         return;
     if (c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || (c >= 0xD800 && c <= 0xDFFF))
         c = kReplacement;
+    prepareText();
+    const Group& g = top();
     if (c > 0xFFFF)
         m_builder.append(QChar::highSurrogate(c), QChar::lowSurrogate(c), g.chars, g.align);
     else
         m_builder.append(char16_t(c), g.chars, g.align);
 }
 
+// The label of the list paragraph (or table cell in a list) about to start, or nothing.
+QString Reader::listLabel() {
+    const Group& g = top();
+    QString label;
+    if (g.list >= 0) {
+        label = m_lists.nextLabel(g.list, g.listLevel);
+    } else if (g.oldList >= 0 && size_t(g.oldList) < m_oldLists.size()) {
+        label = m_lists.nextLabel(m_oldLists[size_t(g.oldList)]);
+    } else if (!m_pendingLabel.isEmpty()) {
+        for (const char32_t c : m_pendingLabel.toUcs4()) {
+            const char32_t shown = bulletCharacter(c);
+            label += QString::fromUcs4(&shown, 1);
+        }
+    }
+    m_pendingLabel.clear();
+    return label;
+}
+
+// A paragraph gets its first content or its end: its block is made, with the list label first when it is in a list.
+void Reader::startParagraph() {
+    const Group& g = top();
+    const QString label = listLabel();
+    m_builder.open(g.chars, g.align);
+    if (!label.isEmpty())
+        m_builder.append(label, g.chars, g.align);
+}
+
+// Before text goes into the document: its paragraph, and the tabs between the table cells before it.
+void Reader::prepareText() {
+    if (!m_builder.paragraphOpen()) {
+        if (m_pendingCells == 0) {
+            startParagraph();
+            return;
+        }
+        m_builder.open(top().chars, top().align); // the row starts with empty cells: the label goes after them
+    }
+    if (m_pendingCells > 0) {
+        const Group& g = top();
+        for (; m_pendingCells > 0; --m_pendingCells)
+            m_builder.append(u'\t', g.chars, g.align);
+        const QString label = listLabel(); // each cell of a list is an item of its own
+        if (!label.isEmpty())
+            m_builder.append(label, g.chars, g.align);
+    }
+}
+
 void Reader::endParagraph() {
     emitUnit(0);
     if (m_stack.empty() || top().destination != Destination::Text)
         return;
+    if (!m_builder.paragraphOpen())
+        startParagraph();
+    m_pendingCells = 0;
     m_builder.endParagraph(top().chars, top().align);
 }
 
@@ -1066,7 +1403,7 @@ void Reader::commitFont() {
         if (m_fontCodePage > 0)
             font.codePage = m_fontCodePage;
         else if (m_fontCharset >= 0)
-            font.codePage = codePageForCharset(m_fontCharset, 0);
+            font.codePage = codePageForCharset(m_fontCharset, 0); // 0: the document's
         m_fonts[m_fontNumber] = font;
     }
     m_fontOpen = false;
@@ -1078,9 +1415,36 @@ void Reader::commitFont() {
 }
 
 void Reader::commitColor() {
-    m_colors.push_back(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+    if (m_colors.size() < 65536)
+        m_colors.push_back(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
     m_red = m_green = m_blue = 0;
     m_colorGiven = false;
+}
+
+// The list table is complete: the level texts can be decoded in their levels' fonts.
+void Reader::finishListTable() {
+    for (ListDefinition& list : m_lists.lists) {
+        for (ListLevel& level : list.levels) {
+            level.text.clear();
+            int codePage = m_ansiCodePage;
+            const auto font = m_fonts.find(level.font);
+            if (font != m_fonts.end() && font->second.codePage > 0)
+                codePage = font->second.codePage;
+            CodePageDecoder& d = m_codePages.get(codePage);
+            // The first character holds the length of the rest.
+            for (size_t i = 1; i < level.raw.size(); ++i) {
+                const uint32_t item = level.raw[i];
+                if (item & 0x10000u) {
+                    const unsigned char b = static_cast<unsigned char>(item & 0xFF);
+                    level.text.push_back(b < kListLevels ? char32_t(b) : d.single(b));
+                } else {
+                    level.text.push_back(char32_t(item));
+                }
+            }
+            level.raw.clear();
+        }
+    }
+    m_decoderFont = -2;
 }
 
 ReadResult readInto(const QByteArray& data, QTextDocument& document) {

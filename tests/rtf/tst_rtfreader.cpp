@@ -2,6 +2,7 @@
 // carry, and how damaged or hostile input is answered.
 
 #include "RtfTestUtil.h"
+#include "rtf/ListLabels.h"
 #include "rtf/Rtf.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ private slots:
     void nestingLimit_data();
     void nestingLimit();
     void replacesContentAndUndoHistory();
+    void listNumbers_data();
+    void listNumbers();
     void readsIntoAFragment();
 };
 
@@ -81,8 +84,11 @@ void TestRtfReader::text_data() {
         << QByteArray("{\\rtf1 \\u8220\\ldblquote x}") << QStringLiteral("\u201cx");
     QTest::newRow("negative u") << QByteArray("{\\rtf1 \\u-3?\\u-32768?}") << QStringLiteral("\ufffd\u8000");
     QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?!}") << QStringLiteral("\U0001F600!");
-    QTest::newRow("lone surrogates") << QByteArray("{\\rtf1 a\\u-10179?b\\u-8704?c}")
-                                     << QStringLiteral("a\ufffdb\ufffdc");
+    QTest::newRow("broken pair: the first half takes the next character")
+        << QByteArray("{\\rtf1\\uc1 a\\u-10179 ??\\u-8694 ??b}") << QStringLiteral("a???b");
+    QTest::newRow("second half alone") << QByteArray("{\\rtf1 a\\u-8704?c}") << QStringLiteral("a?c");
+    QTest::newRow("first half at a paragraph end")
+        << QByteArray("{\\rtf1 a\\u-10179?\\par b}") << QStringLiteral("a?\nb");
     QTest::newRow("code point above the BMP") << QByteArray("{\\rtf1 \\u128512?}") << QStringLiteral("\U0001F600");
     QTest::newRow("structure characters") << QByteArray("{\\rtf1 a\\u8233?b\\u-560?c\\u-4?d\\u10?e\\u0?f}")
                                           << QStringLiteral("a\ufffdb\ufffdc\ufffdde"
@@ -129,9 +135,65 @@ void TestRtfReader::text_data() {
                                             << QStringLiteral("see here now");
     QTest::newRow("field instruction without star")
         << QByteArray("{\\rtf1 {\\field{\\fldinst PAGE}{\\fldrslt 3}}}") << QStringLiteral("3");
-    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << QStringLiteral("abd");
+    QTest::newRow("hidden text is shown")
+        << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << QStringLiteral("ahiddenbcd");
     QTest::newRow("destination word at the top level is ignored")
         << QByteArray("{\\rtf1 a\\*\\info b}") << QStringLiteral("ab");
+    QTest::newRow("known word after the optional marker")
+        << QByteArray("{\\rtf1 a{\\*\\cs13 b}c}") << QStringLiteral("abc");
+    QTest::newRow("both versions of an upr group")
+        << QByteArray("{\\rtf1 {\\upr{G}{\\*\\ud{\\u915 ?}}}}") << QStringLiteral("G\u0393");
+    QTest::newRow("destinations named without the marker")
+        << QByteArray("{\\rtf1 a{\\wgrffmtfilter 2450}{\\nonesttables fallback}{\\listtext 1.\\tab}b}")
+        << QStringLiteral("ab");
+    QTest::newRow("charset 0 is Western in any document")
+        << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0 Plain;}{\\f1\\fcharset0 Arial;}}\\f0\\'c6{\\f1\\'c6}}")
+        << QStringLiteral("\u0416\u00c6");
+    QTest::newRow("footnote marks are numbered, notes left out")
+        << QByteArray("{\\rtf1 a{\\super\\chftn}{\\footnote{\\super\\chftn} one}b{\\super\\chftn}{\\footnote\\ftnalt "
+                      "two}c}")
+        << QStringLiteral("a1b2c");
+    // Lists: each paragraph of a list starts with its label and a tab, numbered from the list table.
+    const QByteArray numbered = "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}"
+                                "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'04\\'00.\\'01);}}\\listid7}}"
+                                "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+    QTest::newRow("numbered list with levels")
+        << QByteArray("{\\rtf1" + numbered +
+                      "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 sub\\par\\pard\\ls1\\ilvl1 sub\\par\\pard\\ls1 two\\par"
+                      "\\pard\\ls1\\ilvl1 again\\par\\pard plain}")
+        << QStringLiteral("1.\tone\n1.a)\tsub\n1.b)\tsub\n2.\ttwo\n2.a)\tagain\nplain");
+    QTest::newRow("list label replaces the written one")
+        << QByteArray("{\\rtf1" + numbered + "\\pard\\ls1{\\listtext 9.\\tab}one\\par{\\listtext 8.\\tab}two}")
+        << QStringLiteral("1.\tone\n2.\ttwo");
+    QTest::newRow("list formats, start and separator")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc1\\levelstartat4\\levelfollow1"
+                      "{\\leveltext\\'02\\'00);}}\\listid1}{\\list{\\listlevel\\levelnfc22\\levelstartat9\\levelfollow2"
+                      "{\\leveltext\\'02(\\'00;}}\\listid2}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls0}"
+                      "{\\listoverride\\listid2\\ls2}}\\ls0 a\\par b\\par\\pard\\ls2 c\\par d}")
+        << QStringLiteral("IV) a\nV) b\n(09c\n(10d");
+    QTest::newRow("bullets by depth")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\*\\listtable{\\list"
+                      "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}\\f3}"
+                      "{\\listlevel\\levelnfc23{\\leveltext\\'01o;}}{\\listlevel\\levelnfc23{\\leveltext\\'01\\'a7;}}"
+                      "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                      "\\ls1 a\\par\\ilvl1 b\\par\\ilvl2 c\\par\\ilvl5 d}")
+        << QStringLiteral("\u2022\ta\n\u25e6\tb\n\u25aa\tc\n\u25aa\td");
+    QTest::newRow("list that does not exist")
+        << QByteArray("{\\rtf1" + numbered + "\\ls5{\\pntext 1.\\tab}a\\par\\ls1 b}") << QStringLiteral("a\n1.\tb");
+    QTest::newRow("each table cell of a list is an item")
+        << QByteArray("{\\rtf1" + numbered + "\\intbl\\ls1 a\\cell b\\cell\\row\\pard\\intbl\\cell\\ls1 c\\cell\\row}")
+        << QStringLiteral("1.\ta\t2.\tb\n\t3.\tc");
+    QTest::newRow("old-style numbered and bulleted lists")
+        << QByteArray(
+               "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}"
+               "\\pard{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart2{\\pntxtb (}{\\pntxta )}}x\\par y\\par"
+               "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}z\\par"
+               "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}w\\par\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}v}")
+        << QStringLiteral("(B)\tx\n(C)\ty\n\u2022\tz\n1.\tw\n2.\tv");
+    QTest::newRow("old-style label as written")
+        << QByteArray(
+               "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\pntext\\f1\\'b7\\tab}a\\par{\\pntext 7)\\tab}b\\par c}")
+        << QStringLiteral("\u2022\ta\n7)\tb\nc");
     // Tables become tab-separated lines.
     QTest::newRow("table") << QByteArray("{\\rtf1\\trowd\\cellx100\\cellx200\\intbl A\\cell B\\cell\\row"
                                          "\\trowd\\intbl C\\cell\\cell E\\cell\\row after}")
@@ -372,6 +434,35 @@ void TestRtfReader::readsIntoAFragment() {
     cursor.setPosition(1);
     cursor.insertFragment(fragment);
     QCOMPARE(describe(target), QStringLiteral("[left]{Fallback 10}[{Arial 12}plain {Arial 12 b}bold{Fallback 10}]"));
+}
+
+void TestRtfReader::listNumbers_data() {
+    using namespace rtf::detail;
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("decimal") << 42 << int(Decimal) << QStringLiteral("42");
+    QTest::newRow("unknown format is decimal") << 7 << 61 << QStringLiteral("7");
+    QTest::newRow("upper roman") << 1994 << int(UpperRoman) << QStringLiteral("MCMXCIV");
+    QTest::newRow("lower roman") << 49 << int(LowerRoman) << QStringLiteral("xlix");
+    QTest::newRow("roman without a zero") << 0 << int(UpperRoman) << QStringLiteral("0");
+    QTest::newRow("roman beyond 3999") << 4000 << int(LowerRoman) << QStringLiteral("4000");
+    QTest::newRow("letters") << 26 << int(LowerLetter) << QStringLiteral("z");
+    QTest::newRow("letters repeat") << 27 << int(LowerLetter) << QStringLiteral("aa");
+    QTest::newRow("letters repeat thrice") << 53 << int(UpperLetter) << QStringLiteral("AAA");
+    QTest::newRow("ordinal") << 1 << int(Ordinal) << QStringLiteral("1st");
+    QTest::newRow("ordinal teens") << 112 << int(Ordinal) << QStringLiteral("112th");
+    QTest::newRow("ordinal twenties") << 23 << int(Ordinal) << QStringLiteral("23rd");
+    QTest::newRow("zero-padded") << 3 << int(DecimalZero) << QStringLiteral("03");
+    QTest::newRow("zero-padded past nine") << 12 << int(DecimalZero) << QStringLiteral("12");
+    QTest::newRow("no number") << 5 << int(NoNumber) << QString();
+}
+
+void TestRtfReader::listNumbers() {
+    QFETCH(int, value);
+    QFETCH(int, format);
+    QFETCH(QString, expected);
+    QCOMPARE(rtf::detail::formatListNumber(value, format), expected);
 }
 
 QTEST_MAIN(TestRtfReader)
