@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 
 using namespace plotvane;
@@ -383,6 +384,32 @@ private slots:
         QCOMPARE(QColor(image.pixel(richTextBox->geometry().center())), QColor(Qt::white));
         if (auto* textBox = shown->findChild<QLineEdit*>(QStringLiteral("Text1")))
             QCOMPARE(QColor(image.pixel(textBox->geometry().center())), QColor(255, 255, 0));
+    }
+
+    // Each option button shows its round indicator beside its caption, so that the user sees which one is chosen.
+    void optionButtonsShowTheirIndicators() {
+        ShellFixture f;
+        openPages(f);
+        QWidget* last = page(f, QStringLiteral("CADD4"));
+        click(last, QStringLiteral("Option2"));
+        const QImage image = last->grab().toImage();
+        for (const char* name : {"Option1", "Option2", "Option3"}) {
+            auto* option = find<QRadioButton>(last, QString::fromLatin1(name));
+            QStyleOptionButton styleOption;
+            styleOption.initFrom(option);
+            const QRect indicator =
+                option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &styleOption, option);
+            int bright = 0;
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+                for (int x = indicator.left(); x <= indicator.right(); ++x)
+                    bright += qGray(image.pixel(option->pos() + QPoint(x, y))) > 128;
+            }
+            QEXPECT_FAIL("",
+                         "the window look gives option buttons a transparent background, which also empties their "
+                         "indicators: black on black",
+                         Continue);
+            QVERIFY2(bright > indicator.width(), name);
+        }
     }
 
     void keyboardFollowsTheColumns_data() {
