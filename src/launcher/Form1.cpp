@@ -16,32 +16,30 @@ template <class W> QWidget* openTool(frmMain& main) {
     return toolWindow<W>(main);
 }
 
-// Every button, in keyboard order. A button whose target is nullptr opens a window the program does not have yet:
-// it does nothing at all. Giving it its window is one line here, e.g. `&openTool<tutsprite>`.
+// Every button, in keyboard order. A button whose target is nullptr opens a window the program does not have yet
+// (named in the comment): it does nothing at all. Giving it its window is one change here, e.g.
+// `&openTool<tutsprite>`.
+using enum Form1::Action;
 const Form1::Button buttons[] = {
-    {1, "Create A Design Document", Form1::Action::OpenTool, &openTool<CADD>, nullptr},
-    {2, "Tutorial On Making Sprites", Form1::Action::OpenTool, nullptr, nullptr},  // tutsprite
-    {3, "Tutorial On Making Textures", Form1::Action::OpenTool, nullptr, nullptr}, // tuttex
-    {4, "Tutorial On Making And Gathering Images For Your Game", Form1::Action::OpenTool, nullptr,
-     nullptr}, // tutmagifyg
-    {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", Form1::Action::OpenTool, nullptr,
-     nullptr},                                                                               // tutmcsam
-    {6, "Create A Story For Story-Driven-Games", Form1::Action::OpenTool, nullptr, nullptr}, // CASFSDG
-    {7, "Plan Your Game", Form1::Action::OpenTool, nullptr, nullptr},                        // PYG
-    {8, "Preparing Your Game For Distribution", Form1::Action::OpenTool, nullptr, nullptr},  // PYGFD
-    {9, "Open A Design Document", Form1::Action::PrepareDocument, nullptr, "DesignDoc"},
-    {10, "Open Your Notes On Making Sprites", Form1::Action::PrepareDocument, nullptr, "tutsprite"},
-    {11, "Open Your Notes On Making Textures", Form1::Action::PrepareDocument, nullptr, "tuttex"},
-    {12, "Open Your Notes On Making And Gathering Images For Your Game", Form1::Action::PrepareDocument, nullptr,
-     "tutmagifyg"},
-    {13, "Open Your Notes On Making Cut-Scenes And Movies For Your Game", Form1::Action::PrepareDocument, nullptr,
-     "tutmcsam"},
-    {14, "Open A Story For Story-Driven-Games", Form1::Action::PrepareDocument, nullptr, "SFStoryDrivenGames"},
-    {15, "Open A Plan For Your Game", Form1::Action::PrepareDocument, nullptr, "GPlan"},
-    {16, "Open A Distribution Preparation Report", Form1::Action::PrepareDocument, nullptr, "DistPrepRep"},
-    {17, "Tutorial On The Tools Of Drama", Form1::Action::OpenTool, nullptr, nullptr}, // tottod
-    {18, "Open Your Notes On The Tools Of Drama", Form1::Action::PrepareDocument, nullptr, "tuttod"},
-    {19, "Plotvane GML Code Database", Form1::Action::OpenDatabase, nullptr, nullptr}, // PlotvaneGMLDatabase
+    {1, "Create A Design Document", OpenTool, &openTool<CADD>, nullptr},
+    {2, "Tutorial On Making Sprites", OpenTool, /* tutsprite */ nullptr, nullptr},
+    {3, "Tutorial On Making Textures", OpenTool, /* tuttex */ nullptr, nullptr},
+    {4, "Tutorial On Making And Gathering Images For Your Game", OpenTool, /* tutmagifyg */ nullptr, nullptr},
+    {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", OpenTool, /* tutmcsam */ nullptr, nullptr},
+    {6, "Create A Story For Story-Driven-Games", OpenTool, /* CASFSDG */ nullptr, nullptr},
+    {7, "Plan Your Game", OpenTool, /* PYG */ nullptr, nullptr},
+    {8, "Preparing Your Game For Distribution", OpenTool, /* PYGFD */ nullptr, nullptr},
+    {9, "Open A Design Document", PrepareDocument, nullptr, "DesignDoc"},
+    {10, "Open Your Notes On Making Sprites", PrepareDocument, nullptr, "tutsprite"},
+    {11, "Open Your Notes On Making Textures", PrepareDocument, nullptr, "tuttex"},
+    {12, "Open Your Notes On Making And Gathering Images For Your Game", PrepareDocument, nullptr, "tutmagifyg"},
+    {13, "Open Your Notes On Making Cut-Scenes And Movies For Your Game", PrepareDocument, nullptr, "tutmcsam"},
+    {14, "Open A Story For Story-Driven-Games", PrepareDocument, nullptr, "SFStoryDrivenGames"},
+    {15, "Open A Plan For Your Game", PrepareDocument, nullptr, "GPlan"},
+    {16, "Open A Distribution Preparation Report", PrepareDocument, nullptr, "DistPrepRep"},
+    {17, "Tutorial On The Tools Of Drama", OpenTool, /* tottod */ nullptr, nullptr},
+    {18, "Open Your Notes On The Tools Of Drama", PrepareDocument, nullptr, "tuttod"},
+    {19, "Plotvane GML Code Database", OpenDatabase, /* PlotvaneGMLDatabase */ nullptr, nullptr},
 };
 
 // Two columns of nine rows, 40 pixels apart, and one full-width button below them. Command1 to Command8 and
