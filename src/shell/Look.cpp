@@ -10,7 +10,8 @@ namespace plotvane::look {
 namespace {
 
 const char* const windowStyle = R"(
-QLabel, QCheckBox, QRadioButton { color: rgb(0, 255, 0); background: transparent; }
+QLabel { color: rgb(0, 255, 0); background: transparent; }
+QCheckBox, QRadioButton { color: rgb(0, 255, 0); }
 QPushButton {
     color: black; background-color: rgb(0, 255, 0);
     border: 2px outset rgb(0, 170, 0); padding: 1px 4px;

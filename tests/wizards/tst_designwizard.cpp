@@ -404,10 +404,6 @@ private slots:
                 for (int x = indicator.left(); x <= indicator.right(); ++x)
                     bright += qGray(image.pixel(option->pos() + QPoint(x, y))) > 128;
             }
-            QEXPECT_FAIL("",
-                         "the window look gives option buttons a transparent background, which also empties their "
-                         "indicators: black on black",
-                         Continue);
             QVERIFY2(bright > indicator.width(), name);
         }
     }
