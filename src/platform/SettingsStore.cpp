@@ -13,7 +13,7 @@ QString keyPath(const QString& section, const QString& key) {
 } // namespace
 
 SettingsStore::SettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plotvane"),
+    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Plotvane"),
                                             QStringLiteral("Plotvane"))) {}
 
 SettingsStore::SettingsStore(const QString& filePath)
