@@ -26,10 +26,24 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
+    static constexpr const char* placementKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+
+    // Starts the main window again over a settings file holding these four placement values.
+    static void restartWith(ShellFixture& f, const QStringList& values) {
+        f.main.reset();
+        f.settings.reset();
+        {
+            QSettings s(f.settingsFile(), QSettings::IniFormat);
+            for (int i = 0; i < values.size(); ++i)
+                s.setValue(QStringLiteral("Settings/") + placementKeys[i], values[i]);
+        }
+        f.settings = std::make_unique<SettingsStore>(f.settingsFile());
+        f.start();
+    }
     static QStringList storedPlacement(const ShellFixture& f) {
         QSettings s(f.settingsFile(), QSettings::IniFormat);
         QStringList values;
-        for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        for (const char* key : placementKeys)
             values << s.value(QStringLiteral("Settings/") + QLatin1String(key)).toString();
         return values;
     }
@@ -100,15 +114,7 @@ private slots:
     void placementIsStoredOnClose() {
         QFETCH(Qt::WindowState, state);
         ShellFixture f;
-        {
-            QSettings s(f.settingsFile(), QSettings::IniFormat);
-            s.setValue("Settings/MainLeft", "1500");
-            s.setValue("Settings/MainTop", "3000");
-            s.setValue("Settings/MainWidth", "9000");
-            s.setValue("Settings/MainHeight", "7500");
-        }
-        f.settings = std::make_unique<SettingsStore>(f.settingsFile());
-        f.start();
+        restartWith(f, {"1500", "3000", "9000", "7500"});
         QCOMPARE(f.main->normalGeometry(), QRect(100, 200, 600, 500));
 
         f.main->setWindowState(state);
@@ -127,8 +133,7 @@ private slots:
             QCOMPARE(values, QStringList({QString::number(shown.x() * 15), QString::number(shown.y() * 15),
                                           QString::number(shown.width() * 15), QString::number(shown.height() * 15)}));
             if (state == Qt::WindowNoState) {
-                f.settings = std::make_unique<SettingsStore>(f.settingsFile());
-                f.start();
+                restartWith(f, values);
                 f.main->showNormal();
                 QTRY_COMPARE(QRect(f.main->pos(), f.main->size()), shown);
             }
@@ -137,15 +142,7 @@ private slots:
 
     void unreadablePlacementValuesFallBackToTheirDefaults() {
         ShellFixture f;
-        {
-            QSettings s(f.settingsFile(), QSettings::IniFormat);
-            s.setValue("Settings/MainLeft", "left");
-            s.setValue("Settings/MainTop", "");
-            s.setValue("Settings/MainWidth", "1e400");
-            s.setValue("Settings/MainHeight", "4500");
-        }
-        f.settings = std::make_unique<SettingsStore>(f.settingsFile());
-        f.start();
+        restartWith(f, {"left", "", "1e400", "4500"});
         QCOMPARE(f.main->normalGeometry(), QRect(67, 67, 433, 300));
     }
 
