@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -364,18 +365,21 @@ constexpr std::array<bool, 256> kSpecial = makeSpecialBytes();
 
 enum class Align : uint8_t { Left, Center, Right, Justify };
 
+// Compared for every stretch of text, so it is kept small and without padding, and compared as bytes.
 struct CharState {
-    int font = -1;
-    int halfPoints = 24;
-    int foreground = 0;
-    int background = 0;
+    int32_t font = -1;
+    int32_t foreground = 0;
+    int32_t background = 0;
+    int16_t halfPoints = 24;
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strike = false;
     int8_t vertical = 0; // 1 superscript, -1 subscript
-    bool operator==(const CharState&) const = default;
+    int8_t unused = 0;
+    bool operator==(const CharState& other) const { return std::memcmp(this, &other, sizeof(CharState)) == 0; }
 };
+static_assert(sizeof(CharState) == 20 && std::has_unique_object_representations_v<CharState>);
 
 struct CharStateHash {
     size_t operator()(const CharState& s) const {
@@ -437,7 +441,10 @@ public:
         m_colors = colors;
     }
     // The font and colour tables may grow while reading; formats made so far stay valid, later ones see more.
-    void tablesChanged() { m_formats.clear(); }
+    void tablesChanged() {
+        m_formats.clear();
+        m_lastFormat = nullptr;
+    }
 
     bool paragraphOpen() const { return m_paragraphOpen; }
 
@@ -447,20 +454,27 @@ public:
     }
     void appendLatin1(const char* text, qsizetype length, const CharState& chars, Align align) {
         prepare(chars, align);
-        m_run.append(QLatin1String(text, length));
+        char16_t* out = reserve(length);
+        for (qsizetype i = 0; i < length; ++i)
+            out[i] = static_cast<unsigned char>(text[i]);
+        m_runLength += length;
     }
     void append(const QString& text, const CharState& chars, Align align) {
         prepare(chars, align);
-        m_run.append(text);
+        std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), reserve(text.size()));
+        m_runLength += text.size();
     }
     void append(char16_t c, const CharState& chars, Align align) {
         prepare(chars, align);
-        m_run.append(QChar(c));
+        *reserve(1) = c;
+        ++m_runLength;
     }
     void append(char16_t high, char16_t low, const CharState& chars, Align align) {
         prepare(chars, align);
-        const QChar pair[2] = {QChar(high), QChar(low)};
-        m_run.append(pair, 2);
+        char16_t* out = reserve(2);
+        out[0] = high;
+        out[1] = low;
+        m_runLength += 2;
     }
 
     void endParagraph(const CharState& chars, Align align) {
@@ -496,17 +510,30 @@ private:
         m_runChars = chars;
     }
 
+    // Room for `count` more characters of the run; the buffer only grows.
+    char16_t* reserve(qsizetype count) {
+        if (m_runLength + count > qsizetype(m_run.size()))
+            m_run.resize(size_t(std::max<qsizetype>(m_runLength + count, qsizetype(m_run.size()) * 2 + 256)));
+        return m_run.data() + m_runLength;
+    }
+
     void flush() {
-        if (m_run.isEmpty())
+        if (m_runLength == 0)
             return;
-        m_cursor.insertText(m_run, charFormat(m_runChars));
-        m_run.resize(0);
+        // The document copies the text, so the buffer is lent to it without a copy of its own.
+        m_cursor.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(m_run.data()), m_runLength),
+                            charFormat(m_runChars));
+        m_runLength = 0;
     }
 
     const QTextCharFormat& charFormat(const CharState& s) {
+        if (m_lastFormat && m_lastFormat->first == s)
+            return m_lastFormat->second;
         auto it = m_formats.find(s);
-        if (it != m_formats.end())
+        if (it != m_formats.end()) {
+            m_lastFormat = &*it;
             return it->second;
+        }
         QTextCharFormat format;
         if (m_fonts) {
             auto font = m_fonts->find(s.font);
@@ -531,29 +558,24 @@ private:
             if (s.background > 0 && size_t(s.background) < m_colors->size() && (*m_colors)[s.background].isValid())
                 format.setBackground((*m_colors)[s.background]);
         }
-        return m_formats.emplace(s, format).first->second;
+        m_lastFormat = &*m_formats.emplace(s, format).first;
+        return m_lastFormat->second;
     }
 
-    static QTextBlockFormat blockFormat(Align align) {
-        QTextBlockFormat format;
-        switch (align) {
-        case Align::Left:
-            break;
-        case Align::Center:
-            format.setAlignment(Qt::AlignHCenter);
-            break;
-        case Align::Right:
-            format.setAlignment(Qt::AlignRight);
-            break;
-        case Align::Justify:
-            format.setAlignment(Qt::AlignJustify);
-            break;
-        }
-        return format;
+    static const QTextBlockFormat& blockFormat(Align align) {
+        static const std::array<QTextBlockFormat, 4> formats = [] {
+            std::array<QTextBlockFormat, 4> made;
+            made[size_t(Align::Center)].setAlignment(Qt::AlignHCenter);
+            made[size_t(Align::Right)].setAlignment(Qt::AlignRight);
+            made[size_t(Align::Justify)].setAlignment(Qt::AlignJustify);
+            return made;
+        }();
+        return formats[size_t(align)];
     }
 
     QTextCursor m_cursor;
-    QString m_run;
+    std::vector<char16_t> m_run; // the text of the run being gathered: m_runLength characters
+    qsizetype m_runLength = 0;
     CharState m_runChars;
     Align m_paragraphAlign = Align::Left;
     bool m_paragraphOpen = false;
@@ -561,6 +583,7 @@ private:
     const std::unordered_map<int, Font>* m_fonts = nullptr;
     const std::vector<QColor>* m_colors = nullptr;
     std::unordered_map<CharState, QTextCharFormat, CharStateHash> m_formats;
+    const std::pair<const CharState, QTextCharFormat>* m_lastFormat = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -654,8 +677,7 @@ void Reader::run() {
         const unsigned char c = static_cast<unsigned char>(*m_p);
         if (!kSpecial[c]) {
             const char* start = m_p;
-            while (m_p < m_end && !kSpecial[static_cast<unsigned char>(*m_p)])
-                ++m_p;
+            m_p = findTextEnd(m_p + 1, m_end);
             textSpan(start, m_p);
             continue;
         }
@@ -729,7 +751,6 @@ bool Reader::closeGroup() {
     default:
         break;
     }
-    m_decoderFont = -2;
     return !m_stack.empty();
 }
 
@@ -741,7 +762,6 @@ void Reader::skipGroup() {
     m_leadByte = -1;
     if (!m_stack.empty() && int(m_stack.size()) == depth)
         m_stack.pop_back();
-    m_decoderFont = -2;
 }
 
 void Reader::backslash() {
@@ -1081,7 +1101,7 @@ void Reader::controlWord(const ControlWord& word) {
         g.chars.vertical = 0;
         break;
     case Kw::Fs:
-        g.chars.halfPoints = word.hasParameter && param > 0 ? std::min(param, kMaxHalfPoints) : 24;
+        g.chars.halfPoints = int16_t(word.hasParameter && param > 0 ? std::min(param, kMaxHalfPoints) : 24);
         break;
     case Kw::Cf:
         g.chars.foreground = std::max(param, 0);
@@ -1152,9 +1172,7 @@ void Reader::textSpan(const char* begin, const char* end) {
             prepareText();
             const Group& g = top();
             while (begin < end) {
-                const char* ascii = begin;
-                while (ascii < end && static_cast<unsigned char>(*ascii) < 0x80)
-                    ++ascii;
+                const char* ascii = findNonAscii(begin, end);
                 if (ascii > begin)
                     m_builder.appendLatin1(begin, ascii - begin, g.chars, g.align);
                 begin = ascii;
@@ -1247,6 +1265,13 @@ void Reader::character(char32_t c) {
 void Reader::unicodeUnit(int value) {
     if (value < 0)
         value += 65536;
+    if (value >= 0x20 && value < 0xD800 && value != 0x2029 && m_highSurrogate == 0 && !m_stack.empty() &&
+        top().destination == Destination::Text) {
+        // The common case, text in the document, without the detours below.
+        prepareText();
+        m_builder.append(char16_t(value), top().chars, top().align);
+        return;
+    }
     if (value < 0)
         value = 0xFFFD;
     if (value > 0xFFFF) {

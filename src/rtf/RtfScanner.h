@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +25,7 @@ inline constexpr int kMaxNesting = 20000;
 inline constexpr int kMaxWordLength = 32;
 
 inline bool isLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
 
 inline bool isDigit(unsigned char c) {
@@ -85,6 +89,72 @@ inline int64_t binaryLength(const ControlWord& word) {
     return word.hasParameter && word.parameter > 0 ? word.parameter : 0;
 }
 
+// The first byte at or after `p` that is a brace or a backslash, or `end`. These bytes are rare in text, so 16 bytes
+// are tested at a time where the processor allows.
+inline const char* findGroupSyntax(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                                          _mm_cmpeq_epi8(bytes, backslash));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '{' && *p != '}' && *p != '\\')
+        ++p;
+    return p;
+}
+
+// The first byte at or after `p` that ends a stretch of text: a control byte (line ends are not text in RTF), a
+// brace or a backslash; or `end`.
+inline const char* findTextEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i controlBits = _mm_set1_epi8(char(0xE0));
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_and_si128(bytes, controlBits), zero); // below 0x20
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), control));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == '{' || c == '}' || c == '\\')
+            break;
+        ++p;
+    }
+    return p;
+}
+
+// The first byte at or after `p` above 127, or `end`.
+inline const char* findNonAscii(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return p;
+}
+
 // What went wrong when a file cannot be read at all.
 enum class ScanError { None, Empty, NotRtf, BinaryPastEnd, TooDeep };
 
@@ -98,31 +168,80 @@ struct ScanResult {
 // `\bin` data matter here, so this is the fast path for every group the reader skips and for the check of the
 // whole file before reading it.
 inline ScanResult scanGroups(const char* p, const char* end, int depth, int stopDepth) {
-    while (p < end) {
-        const char c = *p++;
-        if (c == '{') {
-            if (++depth > kMaxNesting)
-                return {ScanError::TooDeep, p};
-        } else if (c == '}') {
-            if (--depth < stopDepth)
-                return {ScanError::None, p};
-        } else if (c == '\\') {
-            if (p == end)
-                break;
-            if (!isLetter(static_cast<unsigned char>(*p))) {
-                ++p; // control symbol, including the escaped braces and backslash
-                continue;
+    // What one syntax byte at `q` does: the walk goes on, goes on from `p`, or ends with `result`.
+    enum class Step { Next, Jump, Done };
+    ScanResult result;
+    auto step = [&](const char* q) -> Step {
+        if (*q == '{') {
+            if (++depth > kMaxNesting) {
+                result = {ScanError::TooDeep, q + 1};
+                return Step::Done;
             }
-            if (end - p >= 3 && p[0] == 'b' && p[1] == 'i' && p[2] == 'n' &&
-                (end - p == 3 || !isLetter(static_cast<unsigned char>(p[3])))) {
-                ControlWord word;
-                p = scanControlWord(p, end, word);
-                const int64_t length = binaryLength(word);
-                if (length > end - p)
-                    return {ScanError::BinaryPastEnd, p};
-                p += length;
+            return Step::Next;
+        }
+        if (*q == '}') {
+            if (--depth < stopDepth) {
+                result = {ScanError::None, q + 1};
+                return Step::Done;
+            }
+            return Step::Next;
+        }
+        // A backslash: an escaped byte is passed over, and the data of a \bin word too.
+        if (q + 1 == end) {
+            result = {ScanError::None, end};
+            return Step::Done;
+        }
+        if (!isLetter(static_cast<unsigned char>(q[1]))) {
+            p = q + 2;
+            return Step::Jump;
+        }
+        if (end - q >= 4 && q[1] == 'b' && q[2] == 'i' && q[3] == 'n' &&
+            (end - q == 4 || !isLetter(static_cast<unsigned char>(q[4])))) {
+            ControlWord word;
+            const char* data = scanControlWord(q + 1, end, word);
+            const int64_t length = binaryLength(word);
+            if (length > end - data) {
+                result = {ScanError::BinaryPastEnd, data};
+                return Step::Done;
+            }
+            p = data + length;
+            return Step::Jump;
+        }
+        return Step::Next; // a control word: its letters and digits are no syntax
+    };
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                                           _mm_cmpeq_epi8(bytes, backslash))));
+        const char* block = p;
+        p += 16;
+        while (mask) {
+            const int i = __builtin_ctz(mask);
+            mask &= mask - 1;
+            const Step next = step(block + i);
+            if (next == Step::Done)
+                return result;
+            if (next == Step::Jump) {
+                if (p - block >= 16) // what was passed over ends in a later block
+                    break;
+                mask &= ~0u << (p - block); // passed over within this block
+                p = block + 16;
             }
         }
+    }
+#endif
+    while (p < end) {
+        const char* q = findGroupSyntax(p, end);
+        if (q == end)
+            break;
+        p = q + 1;
+        if (step(q) == Step::Done)
+            return result;
     }
     return {ScanError::None, end};
 }

@@ -12,6 +12,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The writer walks the document's blocks and fragments once. Each distinct character format is turned into its RTF
 // words once and remembered by its index in the document's format collection; text is escaped straight into one
 // growing buffer. Fonts and colours get table numbers in the order they are first met, so the same document always
@@ -76,8 +80,35 @@ void appendNumber(QByteArray& out, int value) {
 // Writes text as RTF: printable ASCII as it is with the three specials escaped, tabs and line breaks as control
 // words, everything else as \uN followed by the one fallback character (\uc1) for readers that cannot take Unicode.
 char* escapeText(char* p, QStringView text) {
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
+    const char16_t* const end = in + text.size();
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i del = _mm_set1_epi16(0x7F);
+    const __m128i backslash = _mm_set1_epi16('\\');
+    const __m128i braceOpen = _mm_set1_epi16('{');
+    const __m128i braceClose = _mm_set1_epi16('}');
+#endif
+    while (in < end) {
+#if defined(__SSE2__)
+        // Eight characters at a time while they are plain printable ASCII, which most text is.
+        while (end - in >= 8) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            // Signed: code units from 0x8000 up are negative, and so below the space.
+            const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(chars, space), _mm_cmpgt_epi16(chars, del));
+            const __m128i special =
+                _mm_or_si128(_mm_cmpeq_epi16(chars, backslash),
+                             _mm_or_si128(_mm_cmpeq_epi16(chars, braceOpen), _mm_cmpeq_epi16(chars, braceClose)));
+            if (_mm_movemask_epi8(_mm_or_si128(outside, special)) != 0)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(chars, chars));
+            p += 8;
+            in += 8;
+        }
+        if (in == end)
+            break;
+#endif
+        const char16_t c = *in++;
         if (c < 0x80) {
             if (c >= 0x20) {
                 if (c == '\\' || c == '{' || c == '}')
@@ -147,8 +178,9 @@ public:
 private:
     int fontNumber(const QString& family);
     int colorNumber(const QColor& color);
-    const QByteArray& runStart(int formatIndex, const QTextCharFormat& format);
-    void paragraph(const QTextBlock& block);
+    const QByteArray& runStart(int formatIndex, const QTextDocument& document);
+    QByteArray makeRunStart(const QTextCharFormat& format);
+    void paragraph(const QTextBlock& block, const QTextDocument& document);
 
     QFont m_defaultFont;
     QString m_defaultFamily;
@@ -156,7 +188,8 @@ private:
     QStringList m_fonts;
     QHash<QRgb, int> m_colorNumbers;
     std::vector<QRgb> m_colors;
-    QHash<int, QByteArray> m_runStarts;
+    std::vector<QByteArray> m_runStarts; // by format index, made on first use
+    QString m_text;                      // the whole document's text, separators included
     Sink m_body;
 };
 
@@ -181,12 +214,20 @@ int Writer::colorNumber(const QColor& color) {
     return number;
 }
 
-// The group opening and the words of one character format: "{\f1\fs24\b ".
-const QByteArray& Writer::runStart(int formatIndex, const QTextCharFormat& format) {
-    auto it = m_runStarts.constFind(formatIndex);
-    if (it != m_runStarts.constEnd())
-        return *it;
+// The group opening and the words of the character format with this index in the document's collection.
+const QByteArray& Writer::runStart(int formatIndex, const QTextDocument& document) {
+    if (formatIndex < 0)
+        formatIndex = 0;
+    if (size_t(formatIndex) >= m_runStarts.size())
+        m_runStarts.resize(size_t(formatIndex) + 1);
+    QByteArray& words = m_runStarts[size_t(formatIndex)];
+    if (words.isEmpty())
+        words = makeRunStart(document.allFormats().value(formatIndex).toCharFormat());
+    return words;
+}
 
+// The group opening and the words of one character format: "{\f1\fs24\b ".
+QByteArray Writer::makeRunStart(const QTextCharFormat& format) {
     QString family;
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
     if (!families.isEmpty())
@@ -242,10 +283,10 @@ const QByteArray& Writer::runStart(int formatIndex, const QTextCharFormat& forma
         appendNumber(words, colorNumber(format.background().color()));
     }
     words.append(' ');
-    return *m_runStarts.insert(formatIndex, words);
+    return words;
 }
 
-void Writer::paragraph(const QTextBlock& block) {
+void Writer::paragraph(const QTextBlock& block, const QTextDocument& document) {
     const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
     if (alignment & Qt::AlignHCenter)
         m_body.append("\\pard\\qc");
@@ -256,15 +297,17 @@ void Writer::paragraph(const QTextBlock& block) {
     else
         m_body.append("\\pard\\ql");
 
-    const QString text = block.text();
-    const int blockStart = block.position();
+    // The fragments of a block follow each other in the document's text.
+    qsizetype position = block.position();
     bool empty = true;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        if (!fragment.isValid() || fragment.length() == 0)
+        const int length = fragment.length();
+        if (!fragment.isValid() || length <= 0)
             continue;
-        const QStringView part = QStringView(text).mid(fragment.position() - blockStart, fragment.length());
-        m_body.appendBytes(runStart(fragment.charFormatIndex(), fragment.charFormat()));
+        const QStringView part = QStringView(m_text).mid(position, length);
+        position += length;
+        m_body.appendBytes(runStart(fragment.charFormatIndex(), document));
         char* p = m_body.reserve(part.size() * kMaxEscapedCharSize + 1);
         p = escapeText(p, part);
         *p++ = '}';
@@ -273,7 +316,7 @@ void Writer::paragraph(const QTextBlock& block) {
     }
     if (empty) {
         // An empty paragraph keeps the size and attributes of its paragraph mark.
-        m_body.appendBytes(runStart(block.charFormatIndex(), block.charFormat()));
+        m_body.appendBytes(runStart(block.charFormatIndex(), document));
         m_body.append("\\par}\n");
     } else {
         m_body.append("\\par\n");
@@ -281,8 +324,11 @@ void Writer::paragraph(const QTextBlock& block) {
 }
 
 QByteArray Writer::write(const QTextDocument& document) {
+    m_text = document.toRawText();
+    m_body.reserve(m_text.size() + m_text.size() / 4 + 4096);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        paragraph(block);
+        paragraph(block, document);
+    m_text.clear();
     const QByteArray body = m_body.take();
 
     Sink out;
