@@ -195,7 +195,69 @@ char32_t CodePageDecoder::pair(unsigned char lead, unsigned char trail) {
     return slot;
 }
 
+namespace {
+
+// The code pages documents use. Any other number reads as 1252, without asking the C library about it, so that a
+// file naming thousands of code pages costs no more than one naming one.
+int knownCodePage(int codePage) {
+    switch (codePage) {
+    case kSymbolCodePage:
+    case 437:
+    case 737:
+    case 775:
+    case 850:
+    case 852:
+    case 855:
+    case 857:
+    case 860:
+    case 861:
+    case 862:
+    case 863:
+    case 864:
+    case 865:
+    case 866:
+    case 869:
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1255:
+    case 1256:
+    case 1257:
+    case 1258:
+    case 1361:
+    case 10000:
+    case 10007:
+    case 10029:
+    case 20127:
+    case 20866:
+    case 21866:
+    case 28591:
+    case 28592:
+    case 28593:
+    case 28594:
+    case 28595:
+    case 28596:
+    case 28597:
+    case 28598:
+    case 28599:
+    case 28605:
+        return codePage;
+    default:
+        return kFallbackCodePage;
+    }
+}
+
+} // namespace
+
 CodePageDecoder& CodePageCache::get(int codePage) {
+    codePage = knownCodePage(codePage);
     auto it = m_decoders.find(codePage);
     if (it == m_decoders.end())
         it = m_decoders.emplace(codePage, std::make_unique<CodePageDecoder>(codePage)).first;

@@ -112,14 +112,19 @@ QString standardBullet(int level) {
     return QString(QChar(bullets[std::max(level, 0) % 3]));
 }
 
+void ListNumbering::indexLists() {
+    for (; m_indexed < lists.size(); ++m_indexed)
+        m_byId.try_emplace(lists[m_indexed].id, m_indexed);
+}
+
 const ListDefinition* ListNumbering::find(int override) const {
     const auto it = overrides.find(override);
     if (it == overrides.end())
         return nullptr;
-    for (const ListDefinition& list : lists)
-        if (list.id == it->second)
-            return list.levels.empty() ? nullptr : &list;
-    return nullptr;
+    const auto list = m_byId.find(it->second);
+    if (list == m_byId.end() || list->second >= lists.size() || lists[list->second].levels.empty())
+        return nullptr;
+    return &lists[list->second];
 }
 
 bool ListNumbering::knows(int override) const {

@@ -76,6 +76,9 @@ public:
     std::vector<ListDefinition> lists;
     std::unordered_map<int, int> overrides; // \lsN to \listid
 
+    // The lists added since the last call are complete (their ids known): finds them by id from now on.
+    void indexLists();
+
     // True when \lsN names a list that exists.
     bool knows(int override) const;
     // The label for the next paragraph of list `override` at `level` (0-based), its separator included.
@@ -85,6 +88,8 @@ public:
 
 private:
     const ListDefinition* find(int override) const;
+    std::unordered_map<int, size_t> m_byId; // \listid to its place in `lists`, the first list of an id
+    size_t m_indexed = 0;                   // how many of `lists` are in m_byId
     std::unordered_map<int, std::array<int, kListLevels>> m_counters; // 0: not counted yet
     OldListDefinition m_lastOld;
     int m_oldCounter = 0;

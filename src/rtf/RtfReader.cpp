@@ -1,4 +1,5 @@
 #include "rtf/CodePages.h"
+#include "rtf/FontName.h"
 #include "rtf/ListLabels.h"
 #include "rtf/Rtf.h"
 #include "rtf/RtfScanner.h"
@@ -668,6 +669,7 @@ private:
     QString m_pendingLabel; // from \pntext, for the paragraph about to start
     int m_pendingCells = 0; // table cells ended since the row's last text: as many tabs go before the next
     std::vector<OldListDefinition> m_oldLists;
+    std::vector<std::pair<size_t, size_t>> m_undecodedLevels; // list and level of each \leveltext not decoded yet
     int m_footnotes = 0;
 };
 
@@ -717,11 +719,9 @@ void Reader::openGroup() {
         m_stack.emplace_back();
         return;
     }
-    if (int(m_stack.size()) >= kMaxNesting) { // checkFile() refuses such files; stay safe regardless
-        skipGroup();
-        return;
-    }
     m_stack.push_back(m_stack.back());
+    if (int(m_stack.size()) > kMaxNesting) // checkFile() refuses such files; stay safe regardless
+        skipGroup();
 }
 
 bool Reader::closeGroup() {
@@ -970,6 +970,7 @@ void Reader::controlWord(const ControlWord& word) {
             level->raw.clear();
             m_levelTextDone = false;
             g.destination = Destination::LevelText;
+            m_undecodedLevels.emplace_back(m_lists.lists.size() - 1, m_lists.lists.back().levels.size() - 1);
         } else if (m_stack.size() > 1) {
             skipGroup();
         }
@@ -1424,7 +1425,7 @@ void Reader::endParagraph() {
 void Reader::commitFont() {
     if (m_fontOpen && m_fontNumber >= 0) {
         Font font;
-        font.name = m_fontName.trimmed();
+        font.name = fontTableName(m_fontName);
         if (m_fontCodePage > 0)
             font.codePage = m_fontCodePage;
         else if (m_fontCharset >= 0)
@@ -1446,30 +1447,32 @@ void Reader::commitColor() {
     m_colorGiven = false;
 }
 
-// The list table is complete: the level texts can be decoded in their levels' fonts.
+// A list table is complete: the level texts read since the last one can be decoded in their levels' fonts.
 void Reader::finishListTable() {
-    for (ListDefinition& list : m_lists.lists) {
-        for (ListLevel& level : list.levels) {
-            level.text.clear();
-            int codePage = m_ansiCodePage;
-            const auto font = m_fonts.find(level.font);
-            if (font != m_fonts.end() && font->second.codePage > 0)
-                codePage = font->second.codePage;
-            CodePageDecoder& d = m_codePages.get(codePage);
-            // The first character holds the length of the rest.
-            for (size_t i = 1; i < level.raw.size(); ++i) {
-                const uint32_t item = level.raw[i];
-                if (item & 0x10000u) {
-                    const unsigned char b = static_cast<unsigned char>(item & 0xFF);
-                    level.text.push_back(b < kListLevels ? char32_t(b) : d.single(b));
-                } else {
-                    level.text.push_back(char32_t(item));
-                }
+    for (const auto& [list, index] : m_undecodedLevels) {
+        if (list >= m_lists.lists.size() || index >= m_lists.lists[list].levels.size())
+            continue;
+        ListLevel& level = m_lists.lists[list].levels[index];
+        level.text.clear();
+        int codePage = m_ansiCodePage;
+        const auto font = m_fonts.find(level.font);
+        if (font != m_fonts.end() && font->second.codePage > 0)
+            codePage = font->second.codePage;
+        CodePageDecoder& d = m_codePages.get(codePage);
+        // The first character holds the length of the rest.
+        for (size_t i = 1; i < level.raw.size(); ++i) {
+            const uint32_t item = level.raw[i];
+            if (item & 0x10000u) {
+                const unsigned char b = static_cast<unsigned char>(item & 0xFF);
+                level.text.push_back(b < kListLevels ? char32_t(b) : d.single(b));
+            } else {
+                level.text.push_back(char32_t(item));
             }
-            level.raw.clear();
         }
+        level.raw.clear();
     }
-    m_decoderFont = -2;
+    m_undecodedLevels.clear();
+    m_lists.indexLists();
 }
 
 ReadResult readInto(const QByteArray& data, QTextDocument& document) {

@@ -1,3 +1,4 @@
+#include "rtf/FontName.h"
 #include "rtf/Rtf.h"
 
 #include <QColor>
@@ -150,14 +151,14 @@ char* escapeText(char* p, QStringView text) {
 }
 constexpr qsizetype kMaxEscapedCharSize = 9; // "\u-32768?" or "\u233\'e9"
 
-// A font name inside the font table: the table's own separator and the specials cannot appear as they are.
+// A font name inside the font table: ASCII as it is, everything else as \uN.
 QByteArray fontNameBytes(const QString& name) {
     QByteArray out;
     for (const QChar qc : name) {
         const char16_t c = qc.unicode();
-        if (c >= 0x20 && c < 0x80 && c != ';' && c != '\\' && c != '{' && c != '}') {
+        if (c < 0x80) {
             out.append(char(c));
-        } else if (c >= 0x80) {
+        } else {
             out.append("\\u");
             appendNumber(out, int(int16_t(c)));
             out.append('?');
@@ -169,7 +170,7 @@ QByteArray fontNameBytes(const QString& name) {
 class Writer {
 public:
     explicit Writer(const QFont& defaultFont) : m_defaultFont(defaultFont) {
-        m_defaultFamily = defaultFont.families().value(0, defaultFont.family());
+        m_defaultFamily = detail::fontTableName(defaultFont.families().value(0, defaultFont.family()));
         fontNumber(m_defaultFamily); // the default font is \f0
     }
 
@@ -234,6 +235,7 @@ QByteArray Writer::makeRunStart(const QTextCharFormat& format) {
         family = families.first();
     if (family.isEmpty())
         family = format.property(QTextFormat::FontFamily).toString();
+    family = detail::fontTableName(family);
     if (family.isEmpty())
         family = m_defaultFamily;
 

@@ -282,6 +282,9 @@ void TestRtfReader::formatting_data() {
     QTest::newRow("font name in its code page") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72"
                                                               " Mincho;}}\\f0 x}")
                                                 << QStringLiteral("[left]{\uff2d\uff33 Mincho 12}x");
+    QTest::newRow("font name with RTF syntax in it")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1 \\\\ Odd\\{name\\} ;}{\\f2 \\'01 ;}}\\f1 x\\f2 y}")
+        << QStringLiteral("[left]{Oddname 12}x{Fallback 12}y");
     QTest::newRow("equal formatting joins runs")
         << QByteArray("{\\rtf1\\deff0" + fonts + "{\\b a}{\\b b}\\b c}") << QStringLiteral("[left]{Arial 12 b}abc");
     QTest::newRow("table cells keep formatting")

@@ -5,6 +5,7 @@
 #include "RtfTestUtil.h"
 #include "rtf/Rtf.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -145,6 +146,8 @@ private slots:
     void stableBytes();
     void unrtfReadsTheSameText_data();
     void unrtfReadsTheSameText();
+    void readDocumentsComeBackAsRead_data();
+    void readDocumentsComeBackAsRead();
     void fragmentRoundTrip_data();
     void fragmentRoundTrip();
     void header();
@@ -278,6 +281,32 @@ void TestRtfWriter::unrtfReadsTheSameText() {
     build(cursor);
 
     QCOMPARE(foldWhiteSpace(unrtfText(rtf::write(original))), foldWhiteSpace(asUnrtfShowsIt(original.toPlainText())));
+}
+
+// Whatever the reader makes of a file, the writer gives back: the same text and paragraphs when read again, and the
+// same bytes when written again. The files: the fixtures, the inputs the fuzzer found faults with, and the corpus.
+void TestRtfWriter::readDocumentsComeBackAsRead_data() {
+    QTest::addColumn<QString>("path");
+    const QStringList folders = {QStringLiteral("rtf"), QStringLiteral("rtf/fuzz"), QStringLiteral("rtf-corpus/files")};
+    for (const QString& folder : folders) {
+        const QDir dir(dataPath(folder));
+        for (const QString& file : dir.entryList(QDir::Files, QDir::Name))
+            if (!file.endsWith(QLatin1String(".txt")) && !file.endsWith(QLatin1String(".error")))
+                QTest::newRow(qPrintable(folder + QLatin1Char('/') + file)) << dir.filePath(file);
+    }
+}
+
+void TestRtfWriter::readDocumentsComeBackAsRead() {
+    QFETCH(QString, path);
+    QTextDocument document;
+    if (!rtf::read(readFile(path), document).ok)
+        QSKIP("not readable: a bad-input case");
+    const QByteArray written = rtf::write(document);
+    QTextDocument again;
+    QVERIFY(rtf::read(written, again).ok);
+    QCOMPARE(again.blockCount(), document.blockCount());
+    QCOMPARE(again.toPlainText(), document.toPlainText());
+    QCOMPARE(rtf::write(again), written);
 }
 
 void TestRtfWriter::fragmentRoundTrip_data() {
