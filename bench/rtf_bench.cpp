@@ -224,6 +224,101 @@ void printRead(const char* name, qint64 bytes, const ReadFigures& f) {
     std::printf("\n");
 }
 
+// Files built to make a reader work hard, `units` repetitions of one pattern each. Reading one four times the size
+// should take four times as long: the reader is linear in its input whatever the file holds.
+struct HostileFile {
+    const char* name;
+    std::function<QByteArray(int units)> make;
+};
+
+std::vector<HostileFile> hostileFiles() {
+    return {
+        {"groups nested 19,999 deep, again and again",
+         [](int units) {
+             QByteArray data = "{\\rtf1 ";
+             const QByteArray deep = QByteArray(19998, '{') + "x" + QByteArray(19998, '}');
+             for (int i = 0; i < units / 2000; ++i)
+                 data += deep;
+             return data + "}";
+         }},
+        {"skipped destinations",
+         [](int units) {
+             QByteArray data = "{\\rtf1 ";
+             for (int i = 0; i < units; ++i)
+                 data += "{\\*\\x{\\y}}t";
+             return data + "}";
+         }},
+        {"a code page per word",
+         [](int units) {
+             QByteArray data = "{\\rtf1 ";
+             for (int i = 0; i < units; ++i)
+                 data += "\\ansicpg" + QByteArray::number(i) + " \\'e9";
+             return data + "}";
+         }},
+        {"a list table per paragraph",
+         [](int units) {
+             QByteArray data = "{\\rtf1 ";
+             for (int i = 0; i < units / 4; ++i) {
+                 const QByteArray n = QByteArray::number(i);
+                 data += "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid" + n +
+                         "}}{\\*\\listoverridetable{\\listoverride\\listid" + n + "\\ls" + n + "}}\\ls" + n +
+                         " x\\par\\pard ";
+             }
+             return data + "}";
+         }},
+        {"a font per word",
+         [](int units) {
+             QByteArray table = "{\\rtf1{\\fonttbl";
+             QByteArray text;
+             for (int i = 0; i < units / 2; ++i) {
+                 table += "{\\f" + QByteArray::number(i) + "\\fcharset" + QByteArray::number(i % 256) + " F" +
+                          QByteArray::number(i) + ";}";
+                 text += "\\f" + QByteArray::number(i) + " x\\'e9";
+             }
+             return table + "}" + text + "}";
+         }},
+        {"a colour per word",
+         [](int units) {
+             QByteArray table = "{\\rtf1{\\colortbl;";
+             QByteArray text;
+             for (int i = 0; i < units / 2; ++i) {
+                 table += "\\red" + QByteArray::number(i % 256) + "\\green" + QByteArray::number(i / 256 % 256) +
+                          "\\blue" + QByteArray::number(i / 65536) + ";";
+                 text += "\\cf" + QByteArray::number(i + 1) + " x\\highlight" + QByteArray::number(i + 1) + " y";
+             }
+             return table + "}" + text + "}";
+         }},
+        {"old-style list on every paragraph",
+         [](int units) {
+             QByteArray data = "{\\rtf1 ";
+             for (int i = 0; i < units / 2; ++i)
+                 data += "{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}x\\par ";
+             return data + "}";
+         }},
+        {"table cells",
+         [](int units) {
+             QByteArray data = "{\\rtf1 ";
+             for (int i = 0; i < units; ++i)
+                 data += "\\intbl a\\cell\\cell b\\cell\\row ";
+             return data + "}";
+         }},
+        {"unicode escapes and surrogates",
+         [](int units) {
+             QByteArray data = "{\\rtf1\\uc1 ";
+             for (int i = 0; i < units; ++i)
+                 data += "\\u-10179?\\u-8704?\\u233?\\u-10179?x";
+             return data + "}";
+         }},
+        {"binary data",
+         [](int units) {
+             QByteArray data = "{\\rtf1 ";
+             for (int i = 0; i < units; ++i)
+                 data += "{\\pict\\bin16 {{{{}}}}\\\\\\}{}{}}";
+             return data + "}";
+         }},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -343,6 +438,22 @@ int main(int argc, char** argv) {
         std::printf("%-44s %8.3f s\n", "(e)  unrtf --text big.rtf", unrtf);
     else
         std::printf("(e)  unrtf: not run (no big.rtf or no unrtf)\n");
+
+    std::printf("\nhostile files, read at two sizes (time ratio 4.0 for 4 times the size means linear)\n");
+    for (const HostileFile& hostile : hostileFiles()) {
+        const QByteArray small = hostile.make(40000);
+        const QByteArray large = hostile.make(160000);
+        auto document = std::make_unique<QTextDocument>();
+        const auto readOnce = [&](const QByteArray& data) {
+            return bestSeconds(
+                runs, [&] { rtf::read(data, *document); }, [&] { document = std::make_unique<QTextDocument>(); });
+        };
+        const double smallSeconds = readOnce(small);
+        const double largeSeconds = readOnce(large);
+        std::printf("  %-44s %6.2f MB %7.3f s, %6.2f MB %7.3f s, ratio %4.1f for %4.1f times the size\n", hostile.name,
+                    megabytes(small.size()), smallSeconds, megabytes(large.size()), largeSeconds,
+                    largeSeconds / smallSeconds, double(large.size()) / small.size());
+    }
 
     std::printf("\nratios (target)\n");
     if (haveBig) {

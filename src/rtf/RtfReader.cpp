@@ -421,7 +421,8 @@ struct Font {
     int codePage = 0; // 0: the document's
 };
 
-constexpr int kMaxHalfPoints = 3276; // 1638 pt, the largest size word processors offer
+constexpr int kMaxHalfPoints = 3276;                                  // 1638 pt, the largest size word processors offer
+constexpr int kFontNameProperty = QTextFormat::UserProperty + 0x5254; // see DocumentBuilder::charFormat()
 
 // ---------------------------------------------------------------------------------------------------------------
 // Fills a QTextDocument through one QTextCursor, a run of equally formatted text at a time. A paragraph's block is
@@ -538,8 +539,13 @@ private:
         QTextCharFormat format;
         if (m_fonts) {
             auto font = m_fonts->find(s.font);
-            if (font != m_fonts->end() && !font->second.name.isEmpty())
+            if (font != m_fonts->end() && !font->second.name.isEmpty()) {
                 format.setFontFamilies(QStringList{font->second.name});
+                // Qt's format collection leaves a list of families out of a format's hash, so formats that differ
+                // only in their font would all share one bucket and a file with thousands of fonts would take
+                // quadratic time. The name as a plain string property of our own spreads them out.
+                format.setProperty(kFontNameProperty, font->second.name);
+            }
         }
         format.setFontPointSize(s.halfPoints / 2.0);
         if (s.bold)

@@ -233,8 +233,6 @@ QByteArray Writer::makeRunStart(const QTextCharFormat& format) {
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
     if (!families.isEmpty())
         family = families.first();
-    if (family.isEmpty())
-        family = format.property(QTextFormat::FontFamily).toString();
     family = detail::fontTableName(family);
     if (family.isEmpty())
         family = m_defaultFamily;

@@ -148,6 +148,9 @@ private slots:
     void unrtfReadsTheSameText();
     void readDocumentsComeBackAsRead_data();
     void readDocumentsComeBackAsRead();
+    void unrtfReadsWrittenFiles_data() { readDocumentsComeBackAsRead_data(); }
+    void unrtfReadsWrittenFiles();
+    void unrtfSeesTheAttributes();
     void fragmentRoundTrip_data();
     void fragmentRoundTrip();
     void header();
@@ -307,6 +310,68 @@ void TestRtfWriter::readDocumentsComeBackAsRead() {
     QCOMPARE(again.blockCount(), document.blockCount());
     QCOMPARE(again.toPlainText(), document.toPlainText());
     QCOMPARE(rtf::write(again), written);
+}
+
+// unrtf reads the same text from what the writer makes of every file the reader reads.
+void TestRtfWriter::unrtfReadsWrittenFiles() {
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed");
+    QFETCH(QString, path);
+    QTextDocument document;
+    if (!rtf::read(readFile(path), document).ok)
+        QSKIP("not readable: a bad-input case");
+    QCOMPARE(foldWhiteSpace(unrtfText(rtf::write(document))), foldWhiteSpace(asUnrtfShowsIt(document.toPlainText())));
+}
+
+// Another reader sees what the toolbar sets, and the fonts and colours: unrtf's HTML shows each of them.
+void TestRtfWriter::unrtfSeesTheAttributes() {
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed");
+    QTextDocument document;
+    QTextCursor c(&document);
+    align(c, Qt::AlignHCenter);
+    c.insertText(QStringLiteral("bold"), fmt({bold}));
+    c.insertText(QStringLiteral(" "));
+    c.insertText(QStringLiteral("italic"), fmt({italic}));
+    c.insertText(QStringLiteral(" "));
+    c.insertText(QStringLiteral("underlined"), fmt({underline}));
+    c.insertText(QStringLiteral(" "));
+    c.insertText(QStringLiteral("struck"), fmt({strike}));
+    c.insertBlock();
+    align(c, Qt::AlignRight);
+    c.insertText(QStringLiteral("right"),
+                 fmt({family(QStringLiteral("Liberation Serif")), points(20), color(0xFF0000), highlight(0xFFFF00)}));
+    c.insertBlock();
+    align(c, Qt::AlignJustify);
+    c.insertText(QStringLiteral("justified"));
+    c.insertBlock();
+    align(c, Qt::AlignLeft);
+    c.insertText(QStringLiteral("left"));
+
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(rtf::write(document));
+    file.close();
+    QProcess unrtf;
+    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--html"), file.fileName()});
+    QVERIFY(unrtf.waitForFinished(30000));
+    const QString html = QString::fromLatin1(unrtf.readAllStandardOutput());
+    const QString body = html.mid(html.indexOf(QLatin1String("<body>")));
+    const char* expected[] = {"<center>",
+                              "<b>bold",
+                              "<i>italic",
+                              "<u>underlined",
+                              "<s>struck",
+                              "<div align=\"right\">",
+                              "face=\"Liberation Serif\"",
+                              "font-size:20pt",
+                              "color=\"#ff0000\"",
+                              "background:#ffff00",
+                              "<div align=\"justify\">"};
+    for (const char* mark : expected)
+        QVERIFY2(body.contains(QLatin1String(mark)), qPrintable(QStringLiteral("%1 not in %2").arg(mark, body)));
+    // The left-aligned paragraph is outside every aligned block.
+    QVERIFY(body.lastIndexOf(QLatin1String("</div>")) < body.indexOf(QLatin1String("left")));
 }
 
 void TestRtfWriter::fragmentRoundTrip_data() {
