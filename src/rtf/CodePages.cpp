@@ -60,9 +60,13 @@ Decoded decodeOne(iconv_t converter, const unsigned char* bytes, size_t length, 
     size_t inLeft = length;
     char* out = reinterpret_cast<char*>(output);
     size_t outLeft = sizeof output;
-    const size_t status = iconv(converter, &in, &inLeft, &out, &outLeft);
+    size_t status = iconv(converter, &in, &inLeft, &out, &outLeft);
     if (status == static_cast<size_t>(-1) && errno == EINVAL)
         return Decoded::Incomplete;
+    if (status != static_cast<size_t>(-1) && outLeft == sizeof output) {
+        // Code pages with combining marks (1255, 1258) hold a letter back until they know what follows it.
+        status = iconv(converter, nullptr, nullptr, &out, &outLeft);
+    }
     if (status == static_cast<size_t>(-1) || inLeft != 0 || sizeof output - outLeft != 4)
         return Decoded::Invalid;
     result = char32_t(output[0]) | char32_t(output[1]) << 8 | char32_t(output[2]) << 16 | char32_t(output[3]) << 24;

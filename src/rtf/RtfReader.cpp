@@ -1135,7 +1135,15 @@ void Reader::controlWord(const ControlWord& word) {
         g.align = Align::Justify;
         break;
     case Kw::Par:
+        endParagraph();
+        break;
     case Kw::Row:
+        if (g.destination == Destination::Text && m_pendingCells > 1) {
+            // Empty cells at the end of the row: the tabs before them (not the one after the last).
+            m_builder.open(g.chars, g.align);
+            for (; m_pendingCells > 1; --m_pendingCells)
+                m_builder.append(u'\t', g.chars, g.align);
+        }
         endParagraph();
         break;
     case Kw::Page:
