@@ -37,6 +37,8 @@ public:
         return m_buffer.data() + m_size;
     }
     void commit(const char* end) { m_size = end - m_buffer.constData(); }
+    qsizetype size() const { return m_size; }
+    void truncate(qsizetype size) { m_size = std::min(m_size, size); }
     void append(const char* text, qsizetype length) {
         char* p = reserve(length);
         std::copy_n(text, length, p);
@@ -297,9 +299,11 @@ void Writer::paragraph(const QTextBlock& block, const QTextDocument& document) {
     else
         m_body.append("\\pard\\ql");
 
-    // The fragments of a block follow each other in the document's text.
+    // The fragments of a block follow each other in the document's text. Fragments whose formats differ but write
+    // the same words share one group, and one that writes no text (an image) writes nothing, so that what is read
+    // back from the file is written the same again.
     qsizetype position = block.position();
-    bool empty = true;
+    int openFormat = -1; // the format index whose group is open
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const int length = fragment.length();
@@ -307,19 +311,30 @@ void Writer::paragraph(const QTextBlock& block, const QTextDocument& document) {
             continue;
         const QStringView part = QStringView(m_text).mid(position, length);
         position += length;
-        m_body.appendBytes(runStart(fragment.charFormatIndex(), document));
-        char* p = m_body.reserve(part.size() * kMaxEscapedCharSize + 1);
-        p = escapeText(p, part);
-        *p++ = '}';
-        m_body.commit(p);
-        empty = false;
+        const int format = fragment.charFormatIndex();
+        const QByteArray& words = runStart(format, document);
+        const bool sameGroup = openFormat >= 0 && (openFormat == format || m_runStarts[size_t(openFormat)] == words);
+        const qsizetype mark = m_body.size();
+        if (!sameGroup) {
+            if (openFormat >= 0)
+                m_body.append('}');
+            m_body.appendBytes(words);
+        }
+        const qsizetype textStart = m_body.size();
+        m_body.commit(escapeText(m_body.reserve(part.size() * kMaxEscapedCharSize), part));
+        if (m_body.size() == textStart) {
+            m_body.truncate(mark);
+            continue;
+        }
+        if (!sameGroup)
+            openFormat = format;
     }
-    if (empty) {
+    if (openFormat >= 0) {
+        m_body.append("}\\par\n");
+    } else {
         // An empty paragraph keeps the size and attributes of its paragraph mark.
         m_body.appendBytes(runStart(block.charFormatIndex(), document));
         m_body.append("\\par}\n");
-    } else {
-        m_body.append("\\par\n");
     }
 }
 

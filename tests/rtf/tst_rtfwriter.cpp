@@ -153,6 +153,7 @@ private slots:
     void unrtfSeesTheAttributes();
     void fragmentRoundTrip_data();
     void fragmentRoundTrip();
+    void imagesAreLeftOut();
     void header();
     void specialCharactersAreEscaped_data();
     void specialCharactersAreEscaped();
@@ -217,6 +218,12 @@ void TestRtfWriter::addDocuments() {
         c.insertText(QStringLiteral("japanese "), fmt({family(QStringLiteral("\uff2d\uff33 \u660e\u671d"))}));
         c.insertText(QStringLiteral("odd name "), fmt({family(QStringLiteral("Font-Name (Test) & 2"))}));
         c.insertText(QStringLiteral("huge"), fmt({points(200)}));
+    });
+    QTest::newRow("runs that differ only in how their font is given") << Build([](QTextCursor& c) {
+        const QString defaultFamily = c.document()->defaultFont().family();
+        c.insertText(QStringLiteral("named "), fmt({family(defaultFamily)}));
+        c.insertText(QStringLiteral("unnamed "));
+        c.insertText(QStringLiteral("sized"), fmt({points(c.document()->defaultFont().pointSizeF())}));
     });
     QTest::newRow("colours") << Build([](QTextCursor& c) {
         c.insertText(QStringLiteral("red "), fmt({color(0xFF0000)}));
@@ -421,6 +428,27 @@ void TestRtfWriter::fragmentRoundTrip() {
 
     QCOMPARE(pasted.toPlainText(), fragment.toPlainText());
     QCOMPARE(describe(pasted), describe(expected));
+}
+
+// Images are not written: the text around them comes back as it was, and so do the bytes when written again.
+void TestRtfWriter::imagesAreLeftOut() {
+    QTextDocument document;
+    QTextCursor c(&document);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("data:missing"));
+    c.insertText(QStringLiteral("before "), fmt({bold}));
+    c.insertImage(image);
+    c.insertText(QStringLiteral(" after"), fmt({bold}));
+    c.insertBlock();
+    c.insertImage(image);
+
+    const QByteArray written = rtf::write(document);
+    QTextDocument copy;
+    QVERIFY(rtf::read(written, copy).ok);
+    QCOMPARE(blockText(copy), blockText(document).remove(QChar::ObjectReplacementCharacter));
+    for (QTextBlock::iterator it = copy.firstBlock().begin(); !it.atEnd(); ++it)
+        QVERIFY(it.fragment().charFormat().fontWeight() >= QFont::Bold); // the text on both sides is still bold
+    QCOMPARE(rtf::write(copy), written);
 }
 
 void TestRtfWriter::header() {
