@@ -424,6 +424,16 @@ struct Font {
 constexpr int kMaxHalfPoints = 3276;                                  // 1638 pt, the largest size word processors offer
 constexpr int kFontNameProperty = QTextFormat::UserProperty + 0x5254; // see DocumentBuilder::charFormat()
 
+// Characters that would change the document's structure if inserted as text, and control characters, are not
+// document text: the first are shown as U+FFFD, the others left out.
+char32_t documentCharacter(char32_t c) {
+    if (c < 0x20 && c != '\t')
+        return 0;
+    if (c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return kReplacement;
+    return c;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Fills a QTextDocument through one QTextCursor, a run of equally formatted text at a time. A paragraph's block is
 // made when its first content or its end arrives, so the paragraph mark after the last paragraph adds no empty block.
@@ -625,6 +635,7 @@ private:
     void startParagraph();
     void prepareText();
     QString listLabel();
+    QString madeListLabel();
     void endParagraph();
     void commitFont();
     void commitColor();
@@ -1367,11 +1378,9 @@ void Reader::deliver(char32_t c) {
     case Destination::Text:
         break;
     }
-    // Characters that would change the document's structure if inserted as text, and control characters.
-    if (c < 0x20 && c != '\t')
+    c = documentCharacter(c);
+    if (c == 0)
         return;
-    if (c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || (c >= 0xD800 && c <= 0xDFFF))
-        c = kReplacement;
     prepareText();
     const Group& g = top();
     if (c > 0xFFFF)
@@ -1380,8 +1389,20 @@ void Reader::deliver(char32_t c) {
         m_builder.append(char16_t(c), g.chars, g.align);
 }
 
-// The label of the list paragraph (or table cell in a list) about to start, or nothing.
+// The label of the list paragraph (or table cell in a list) about to start, or nothing. Labels are made of what the
+// file wrote in its list definitions, so they pass the same filter as text.
 QString Reader::listLabel() {
+    QString label = madeListLabel();
+    if (label.isEmpty())
+        return label;
+    QString shown;
+    for (const char32_t c : label.toUcs4())
+        if (const char32_t kept = documentCharacter(c))
+            shown += QString::fromUcs4(&kept, 1);
+    return shown;
+}
+
+QString Reader::madeListLabel() {
     const Group& g = top();
     QString label;
     if (g.list >= 0) {

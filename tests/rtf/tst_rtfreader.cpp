@@ -190,6 +190,11 @@ void TestRtfReader::text_data() {
                "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}z\\par"
                "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}w\\par\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}v}")
         << QStringLiteral("(B)\tx\n(C)\ty\n\u2022\tz\n1.\tw\n2.\tv");
+    QTest::newRow("labels are text like any other")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00\\'0a\\u8233?.;}}"
+                      "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\ls1 a\\par\\pard"
+                      "{\\pntext x\\u-560 ?\\tab}b}")
+        << QStringLiteral("1\ufffd.\ta\nx\ufffd\tb");
     QTest::newRow("old-style label as written")
         << QByteArray(
                "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\pntext\\f1\\'b7\\tab}a\\par{\\pntext 7)\\tab}b\\par c}")
