@@ -287,6 +287,13 @@ private slots:
                                << ""
                                << ""
                                << "1E+20";
+        // Unrounded, 0.30000000000000004 + 5E-16 would write as 0.300000000000001.
+        QTest::newRow("0.1 x 3 and a tiny price per unit") << "3"
+                                                           << "0.1"
+                                                           << "0"
+                                                           << "0.0000000000000005"
+                                                           << ""
+                                                           << "0.3";
         QTest::newRow("only the shop cost") << "0"
                                             << "0"
                                             << "0"
