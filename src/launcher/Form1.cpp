@@ -3,6 +3,7 @@
 #include "launcher/ToolWindow.h"
 #include "shell/Look.h"
 #include "wizards/CADD.h"
+#include "wizards/PYGFD.h"
 
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -28,7 +29,7 @@ const Form1::Button buttons[] = {
     {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", OpenTool, /* tutmcsam */ nullptr, nullptr},
     {6, "Create A Story For Story-Driven-Games", OpenTool, /* CASFSDG */ nullptr, nullptr},
     {7, "Plan Your Game", OpenTool, /* PYG */ nullptr, nullptr},
-    {8, "Preparing Your Game For Distribution", OpenTool, /* PYGFD */ nullptr, nullptr},
+    {8, "Preparing Your Game For Distribution", OpenTool, &openTool<PYGFD>, nullptr},
     {9, "Open A Design Document", PrepareDocument, nullptr, "DesignDoc"},
     {10, "Open Your Notes On Making Sprites", PrepareDocument, nullptr, "tutsprite"},
     {11, "Open Your Notes On Making Textures", PrepareDocument, nullptr, "tuttex"},

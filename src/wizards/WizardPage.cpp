@@ -2,7 +2,9 @@
 
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
+#include "wizards/UpDown.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,10 +62,26 @@ void WizardPage::create(const Control& control) {
         widget = label;
         break;
     }
+    case Part::Count: {
+        auto* label = new QLabel(text, this);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setGeometry(control.place);
+        widget = label;
+        break;
+    }
     case Part::TextBox:
-        widget = new QLineEdit(this);
+        widget = new QLineEdit(text, this);
         widget->setGeometry(control.place);
         break;
+    case Part::ComboBox: {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(true);
+        // What the user types stays in the text field; the list holds only the window's items.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setGeometry(control.place);
+        widget = combo;
+        break;
+    }
     case Part::RichTextBox: {
         auto* box = new RichTextBox(this);
         box->setTabChangesFocus(true);
@@ -83,6 +101,10 @@ void WizardPage::create(const Control& control) {
         widget = new Line(this);
         widget->setGeometry(control.place);
         break;
+    case Part::UpDown:
+        widget = new UpDown(this);
+        widget->setGeometry(control.place);
+        break;
     }
     widget->setObjectName(QString::fromLatin1(control.name));
     if (control.toolTip)
@@ -96,6 +118,8 @@ QString WizardPage::read(const QString& name) const {
         return box->text();
     if (const auto* box = control<RichTextBox>(name))
         return box->text();
+    if (const auto* combo = control<QComboBox>(name))
+        return combo->currentText();
     qFatal("%s has no label or box named %s", qPrintable(objectName()), qPrintable(name));
 }
 
@@ -104,7 +128,10 @@ void WizardPage::empty(const QString& name) {
         box->clear();
     else if (auto* box = control<RichTextBox>(name))
         box->setText(QString());
-    else
+    else if (auto* combo = control<QComboBox>(name)) {
+        combo->setCurrentIndex(-1); // no item chosen
+        combo->clearEditText();
+    } else
         qFatal("%s has no box named %s", qPrintable(objectName()), qPrintable(name));
 }
 

@@ -21,11 +21,14 @@ public:
         Heading,     // a section heading: a label in capitals
         Hint,        // a label telling the user what to do next
         Message,     // a label whose caption the page sets
-        TextBox,     // single-line box, yellow
+        Count,       // a label holding a value the window sets: one line, centred in the height it is given
+        TextBox,     // single-line box, yellow; `text` is what it holds at first
+        ComboBox,    // a list under an editable text field, yellow; the window fills the list
         RichTextBox, // multi-line rich-text box, white
         Option,      // option button
         Button,      // button with a green face
         Line,        // green line; `place` is its bounding box
+        UpDown,      // spin buttons, an up arrow above a down arrow
     };
 
     struct Control {
@@ -36,9 +39,10 @@ public:
         const char* toolTip = nullptr;
     };
 
-    // The caption of the label `name`, or the plain text (CR LF line breaks) of the box `name`.
+    // The caption of the label `name`, or the plain text (CR LF line breaks) of the box `name`, or the text in the
+    // text field of the combo box `name`.
     QString read(const QString& name) const;
-    // Writes empty text into the box `name`.
+    // Writes empty text into the box or the combo box's text field `name`.
     void empty(const QString& name);
 
     // The text above a wizard's "Next" button.

@@ -8,6 +8,7 @@
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 #include "wizards/CADD.h"
+#include "wizards/PYGFD.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -151,6 +152,15 @@ private slots:
         QVERIFY(shownMaximisedInFront(f, f.main->workspace().find<CADD>(QStringLiteral("CADD"))));
     }
 
+    void preparingYourGameOpensTheDistributionWindow() {
+        ShellFixture f;
+        click(f, QStringLiteral("Command8"));
+        QVERIFY(!f.main->workspace().isShown(menu(f)));
+        QVERIFY(menu(f)); // hidden, not closed
+        QVERIFY(shownMaximisedInFront(f, f.main->workspace().find<PYGFD>(QStringLiteral("PYGFD"))));
+        QCOMPARE(f.main->documentKind(), QString());
+    }
+
     // A tool opened again comes back as the user left it, maximised even when the user had restored or minimised it.
     void toolComesBackMaximisedWithItsEntries_data() {
         QTest::addColumn<Qt::WindowState>("state");
@@ -222,12 +232,12 @@ private slots:
         QCOMPARE(asked.file.filter.pattern, QStringLiteral("*.dsgndoc"));
     }
 
-    // The tutorials, the story and game-plan wizards, the distribution report and the database window are not part
-    // of the program yet: their buttons leave everything as it was, the menu in front and no window opened.
+    // The tutorials, the story and game-plan wizards and the database window are not part of the program yet: their
+    // buttons leave everything as it was, the menu in front and no window opened.
     void buttonsOfWindowsStillToComeDoNothing_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command8",
-                                 "Command17", "Command19"})
+        for (const char* name :
+             {"Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command17", "Command19"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void buttonsOfWindowsStillToComeDoNothing() {
