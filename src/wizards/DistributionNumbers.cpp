@@ -87,11 +87,6 @@ QString notANumber(const Field& field) {
     return capitalised(field.name) + QStringLiteral(" must be a number (") + entered(field) + QStringLiteral(").");
 }
 
-QString tooLarge(const Field& field) {
-    return capitalised(field.name) + QStringLiteral(" is too large to calculate with (") + entered(field) +
-           QStringLiteral(").");
-}
-
 // A part of the cost: one field, or the product of two.
 struct Term {
     double value;
@@ -220,7 +215,7 @@ PlaceCost placeCost(const PlaceCostInput& input) {
     values[4] = lenientNumber(shopCost.typed);
     for (size_t i = 0; i < values.size(); ++i) {
         if (!std::isfinite(values[i]))
-            return {0, tooLarge(*fields[i])};
+            return {0, tooLarge(Term{values[i], *fields[i], std::nullopt})};
     }
     const auto [q, p, c, m, s] = values;
 

@@ -2,6 +2,7 @@
 
 #include "Find.h"
 #include "ShellFixture.h"
+#include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
@@ -28,11 +29,6 @@ Form1* menu(const ShellFixture& f) {
 
 void click(const ShellFixture& f, const QString& button) {
     QTest::mouseClick(find<QPushButton>(menu(f), button), Qt::LeftButton);
-}
-
-bool shownMaximisedInFront(const ShellFixture& f, QWidget* window) {
-    return window && f.main->workspace().isShown(window) && Workspace::frameOf(window)->isMaximized() &&
-           f.main->workspace().activeWindow() == window;
 }
 
 QStringList childWindows(const ShellFixture& f) {

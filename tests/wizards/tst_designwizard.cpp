@@ -3,6 +3,7 @@
 
 #include "Find.h"
 #include "ShellFixture.h"
+#include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
@@ -38,10 +39,6 @@ QWidget* page(const ShellFixture& f, const QString& name) {
     return f.main->workspace().find<QWidget>(name);
 }
 
-void click(QWidget* root, const QString& name) {
-    QTest::mouseClick(find<QAbstractButton>(root, name), Qt::LeftButton);
-}
-
 // The menu form's "Create A Design Document", then "Next" on each page up to `last`.
 void openPages(const ShellFixture& f, const QString& last = QStringLiteral("CADD4")) {
     click(f.main->workspace().find<Form1>(QStringLiteral("Form1")), QStringLiteral("Command1"));
@@ -49,17 +46,6 @@ void openPages(const ShellFixture& f, const QString& last = QStringLiteral("CADD
         if (name == last)
             return;
         click(page(f, name), QStringLiteral("Command1"));
-    }
-}
-
-// Types `text` into a box as keystrokes; each LF is the Return key.
-void type(QWidget* box, const QString& text) {
-    box->setFocus();
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            QTest::keyClick(box, Qt::Key_Return);
-        QTest::keyClicks(box, lines[i]);
     }
 }
 
@@ -116,20 +102,11 @@ int framesHolding(const ShellFixture& f, const QString& name) {
     return count;
 }
 
-bool shownMaximisedInFront(const ShellFixture& f, QWidget* window) {
-    return window && f.main->workspace().isShown(window) && Workspace::frameOf(window)->isMaximized() &&
-           f.main->workspace().activeWindow() == window;
-}
-
 QList<Qt::Alignment> alignments(const QTextDocument* document) {
     QList<Qt::Alignment> found;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         found << (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
     return found;
-}
-
-bool isGreen(QRgb pixel) {
-    return qRed(pixel) < 60 && qGreen(pixel) > 200 && qBlue(pixel) < 60;
 }
 
 } // namespace
@@ -363,19 +340,10 @@ private slots:
         QWidget* shown = page(f, pageName);
         const QImage image = shown->grab().toImage();
         QCOMPARE(QColor(image.pixel(background)), QColor(Qt::black));
-        const auto anyGreenIn = [&image](const QRect& area) {
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    if (isGreen(image.pixel(x, y)))
-                        return true;
-                }
-            }
-            return false;
-        };
         for (QLabel* label : shown->findChildren<QLabel*>())
-            QVERIFY2(anyGreenIn(label->geometry()), qPrintable(label->objectName()));
+            QVERIFY2(anyGreenIn(image, label->geometry()), qPrintable(label->objectName()));
         for (QRadioButton* option : shown->findChildren<QRadioButton*>())
-            QVERIFY2(anyGreenIn(option->geometry()), qPrintable(option->objectName()));
+            QVERIFY2(anyGreenIn(image, option->geometry()), qPrintable(option->objectName()));
         QWidget* line = find<QWidget>(shown, QStringLiteral("Line1"));
         QVERIFY(isGreen(image.pixel(line->geometry().center())));
         QWidget* next = find<QWidget>(shown, QStringLiteral("Command1"));

@@ -3,6 +3,7 @@
 
 #include "Find.h"
 #include "ShellFixture.h"
+#include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
@@ -51,10 +52,6 @@ PYGFD* openWindow(const ShellFixture& f) {
     return window(f);
 }
 
-void click(QWidget* root, const QString& name) {
-    QTest::mouseClick(find<QAbstractButton>(root, name), Qt::LeftButton);
-}
-
 // A click on the up or down arrow of the spin buttons `name`.
 void spin(QWidget* root, const QString& name, int step, int times = 1) {
     UpDown* arrows = find<UpDown>(root, name);
@@ -62,16 +59,9 @@ void spin(QWidget* root, const QString& name, int step, int times = 1) {
         QTest::mouseClick(step > 0 ? arrows->upArrow() : arrows->downArrow(), Qt::LeftButton);
 }
 
-// Types `text` into a box as keystrokes; each LF is the Return key.
+// Types `text` into the box `name` as keystrokes; each LF is the Return key.
 void type(QWidget* root, const QString& name, const QString& text) {
-    QWidget* box = find<QWidget>(root, name);
-    box->setFocus();
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            QTest::keyClick(box, Qt::Key_Return);
-        QTest::keyClicks(box, lines[i]);
-    }
+    plotvane::test::type(find<QWidget>(root, name), text);
 }
 
 // Picks `medium` from the combo box's drop-down list with the mouse.
@@ -113,11 +103,6 @@ QString priceCaption(const QString& medium) {
     return QStringLiteral("2.5. Price per ") + medium + QStringLiteral(" (Do NOT use '$' for calculation reasons):");
 }
 
-bool shownMaximisedInFront(const ShellFixture& f, QWidget* shown) {
-    return shown && f.main->workspace().isShown(shown) && Workspace::frameOf(shown)->isMaximized() &&
-           f.main->workspace().activeWindow() == shown;
-}
-
 QString golden(const QString& name) {
     QFile file(QStringLiteral(PLOTVANE_TEST_DATA "/distributionreport/") + name);
     if (!file.open(QIODevice::ReadOnly))
@@ -138,10 +123,6 @@ void fillTheExample(ShellFixture& f, PYGFD* shown) {
     spin(shown, QStringLiteral("UpDown2"), +1, 2);
     type(shown, QStringLiteral("Text5"), QStringLiteral("12.50"));
     type(shown, QStringLiteral("Text6"), QStringLiteral("Games Corner"));
-}
-
-bool isGreen(QRgb pixel) {
-    return qRed(pixel) < 60 && qGreen(pixel) > 200 && qBlue(pixel) < 60;
 }
 
 } // namespace
@@ -714,17 +695,8 @@ private slots:
         PYGFD* shown = openWindow(f);
         const QImage image = shown->grab().toImage();
         QCOMPARE(QColor(image.pixel(270, 440)), QColor(Qt::black));
-        const auto anyGreenIn = [&image](const QRect& area) {
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    if (isGreen(image.pixel(x, y)))
-                        return true;
-                }
-            }
-            return false;
-        };
         for (QLabel* label : shown->findChildren<QLabel*>())
-            QVERIFY2(anyGreenIn(label->geometry()), qPrintable(label->objectName()));
+            QVERIFY2(anyGreenIn(image, label->geometry()), qPrintable(label->objectName()));
         QVERIFY(isGreen(image.pixel(find<QWidget>(shown, QStringLiteral("Line1"))->geometry().center())));
         for (const char* name : {"Command1", "Command2", "Command3"}) {
             const QRect button = find<QWidget>(shown, QString::fromLatin1(name))->geometry();
