@@ -574,10 +574,10 @@ private slots:
         QTest::addColumn<QString>("Text4");
         QTest::addColumn<QString>("copies");
         QTest::addColumn<QString>("message");
-        QTest::newRow("straight after opening") << ""
-                                                << ""
-                                                << ""
-                                                << "The quantity of packaging must be a number (you entered nothing).";
+        QTest::newRow("packaging left empty") << ""
+                                              << ""
+                                              << ""
+                                              << "The quantity of packaging must be a number (you entered nothing).";
         QTest::newRow("quantity of packaging") << "abc"
                                                << "1.5"
                                                << ""
@@ -632,6 +632,22 @@ private slots:
         QCOMPARE(entries(shown), before);
         QCOMPARE(f.main->defaultDocumentText(), QStringLiteral("an earlier document"));
         QVERIFY(!f.main->workspace().isShown(f.main->defaultDocument()));
+        QCOMPARE(f.main->documentKind(), QString());
+    }
+
+    // Straight after opening the window, with both questions cancelled: no report, the window as it was.
+    void reportStraightAfterOpeningIsRefused() {
+        ShellFixture f;
+        PYGFD* shown = openWindow(f);
+        click(shown, QStringLiteral("Command1"));
+        QCOMPARE(f.dialogs.calls().size(), 3);
+        QCOMPARE(f.dialogs.calls().at(0).text, namePrompt);
+        QCOMPARE(f.dialogs.calls().at(1).text, shopCostPrompt);
+        QCOMPARE(f.dialogs.last().kind, Kind::MessageBox);
+        QCOMPARE(f.dialogs.last().text,
+                 QStringLiteral("The quantity of packaging must be a number (you entered nothing)."));
+        QVERIFY(shownMaximisedInFront(f, shown));
+        QCOMPARE(entries(shown), QStringList({"", "", "", "", "", "$", "", "0", "0"}));
         QCOMPARE(f.main->documentKind(), QString());
     }
 
