@@ -1,0 +1,540 @@
+#include "snippets/RecordSet.h"
+
+#include "snippets/SnippetDatabase.h"
+#include "snippets/SqlConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace plotvane::snippets {
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// A name as the commands write it: bare, or in square brackets when it holds spaces or other signs.
+std::optional<QString> identifier(const QString& text) {
+    const QString name = text.trimmed();
+    if (name.size() > 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')) &&
+        !name.mid(1, name.size() - 2).contains(QLatin1Char(']')))
+        return name.mid(1, name.size() - 2);
+    static const QRegularExpression bare(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (bare.match(name).hasMatch())
+        return name;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString dataSourcePath(const QString& connectionString, const QString& dataFolder, QString* error) {
+    QString source;
+    bool found = false;
+    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        if (part.left(equals).trimmed().compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0) {
+            source = part.mid(equals + 1).trimmed();
+            found = true;
+        }
+    }
+    if (!found || source.isEmpty()) {
+        *error = QStringLiteral("The connection names no database file (no \"Data Source\").");
+        return {};
+    }
+    static const QRegularExpression driveRoot(QStringLiteral(R"(^[A-Za-z]:[\\/]([^\\/]+)$)"));
+    static const QRegularExpression onDrive(QStringLiteral(R"(^[A-Za-z]:)"));
+    if (const QRegularExpressionMatch match = driveRoot.match(source); match.hasMatch())
+        return QDir(dataFolder).filePath(match.captured(1));
+    if (onDrive.match(source).hasMatch()) {
+        *error = QStringLiteral("The database file \"%1\" lies on a drive this system does not have.").arg(source);
+        return {};
+    }
+    return QDir(dataFolder).filePath(source);
+}
+
+std::optional<SelectCommand> parseSelect(const QString& text, QString* error) {
+    static const QRegularExpression select(QStringLiteral(R"(^\s*select\s+(.+?)\s+from\s+(\S+|\[[^\]]+\])\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = select.match(text);
+    if (!match.hasMatch()) {
+        *error = QStringLiteral("\"%1\" is not a select of columns from a table.").arg(text.trimmed());
+        return std::nullopt;
+    }
+    SelectCommand command;
+    const std::optional<QString> table = identifier(match.captured(2));
+    if (!table) {
+        *error = QStringLiteral("\"%1\" is not a table name.").arg(match.captured(2));
+        return std::nullopt;
+    }
+    command.table = *table;
+    // Commas inside square brackets belong to a name.
+    const QString list = match.captured(1);
+    QStringList items{QString()};
+    bool bracketed = false;
+    for (const QChar c : list) {
+        if (c == QLatin1Char(',') && !bracketed) {
+            items.append(QString());
+            continue;
+        }
+        if (c == QLatin1Char('['))
+            bracketed = true;
+        else if (c == QLatin1Char(']'))
+            bracketed = false;
+        items.last().append(c);
+    }
+    for (const QString& item : items) {
+        const std::optional<QString> name = identifier(item);
+        if (!name) {
+            *error = QStringLiteral("\"%1\" is not a column name.").arg(item.trimmed());
+            return std::nullopt;
+        }
+        command.columns << *name;
+    }
+    return command;
+}
+
+std::optional<ShapeCommand> parseShapeCommand(const QString& text, QString* error) {
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\s*SHAPE\s*\{([^{}]*)\}\s*AS\s+(\w+)\s+APPEND\s*\(\s*\{([^{}]*)\}\s*AS\s+(\w+)\s+)"
+                       R"(RELATE\s+(\w+|\[[^\]]+\])\s+TO\s+(\w+|\[[^\]]+\])\s*\)\s*AS\s+(\w+)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch()) {
+        *error = QStringLiteral("The record source is not of the form "
+                                "SHAPE {select} AS name APPEND ({select} AS name RELATE column TO column) AS name.");
+        return std::nullopt;
+    }
+    ShapeCommand command;
+    std::optional<SelectCommand> parent = parseSelect(match.captured(1), error);
+    if (!parent)
+        return std::nullopt;
+    std::optional<SelectCommand> child = parseSelect(match.captured(3), error);
+    if (!child)
+        return std::nullopt;
+    command.parent = *parent;
+    command.parentAlias = match.captured(2);
+    command.child = *child;
+    command.childAlias = match.captured(4);
+    command.parentKey = *identifier(match.captured(5));
+    command.childKey = *identifier(match.captured(6));
+    command.chapter = match.captured(7);
+    if (!command.parent.columns.contains(command.parentKey) || !command.child.columns.contains(command.childKey)) {
+        *error = QStringLiteral("The record source relates columns it does not select.");
+        return std::nullopt;
+    }
+    return command;
+}
+
+RecordSet::RecordSet(QObject* parent) : QObject(parent) {}
+
+RecordSet::~RecordSet() = default;
+
+bool RecordSet::fail(const QString& description) {
+    error_ = description;
+    emit error(description);
+    return false;
+}
+
+bool RecordSet::failOpen(const QString& description) {
+    connection_.reset();
+    rows_.clear();
+    position_ = 0;
+    return fail(description);
+}
+
+bool RecordSet::open(const QString& connectionString, const QString& recordSource, const QString& dataFolder) {
+    connection_.reset();
+    rows_.clear();
+    position_ = 0;
+    currentDeleted_ = false;
+    pending_.clear();
+    current_.clear();
+    error_.clear();
+
+    QString problem;
+    const std::optional<ShapeCommand> shape = parseShapeCommand(recordSource, &problem);
+    if (!shape)
+        return failOpen(problem);
+    shape_ = *shape;
+    children_ = std::make_unique<ChildRows>(shape_.child.columns);
+    path_ = dataSourcePath(connectionString, dataFolder, &problem);
+    if (path_.isEmpty())
+        return failOpen(problem);
+
+    const QFileInfo file(path_);
+    if (!file.exists())
+        return failOpen(QStringLiteral("The snippet database \"%1\" does not exist. Run plotvane-setup to create it.")
+                            .arg(shown(path_)));
+    if (!file.isFile())
+        return failOpen(QStringLiteral("\"%1\" is not a database file.").arg(shown(path_)));
+    connection_ = std::make_unique<SqlConnection>();
+    if (!connection_->open(path_))
+        return failOpen(QStringLiteral("The snippet database \"%1\" could not be opened: %2")
+                            .arg(shown(path_), connection_->errorText()));
+    if (!checkColumns(shape_.parent) || !checkColumns(shape_.child))
+        return false;
+
+    QSqlQuery rows(connection_->database());
+    rows.setForwardOnly(true);
+    if (!rows.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdentifier(shape_.parent.table))))
+        return failOpen(QStringLiteral("The entries of \"%1\" could not be read: %2")
+                            .arg(shown(path_), rows.lastError().databaseText()));
+    while (rows.next())
+        rows_.append({rows.value(0).toLongLong(), false});
+    if (!rows_.isEmpty())
+        return moveTo(0);
+    return true;
+}
+
+// Learns the type of every column the command reads, and fails when the table or a column is missing.
+bool RecordSet::checkColumns(const SelectCommand& command) {
+    QSqlQuery info(connection_->database());
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(command.table))))
+        return failOpen(QStringLiteral("\"%1\" cannot be read as a snippet database: %2.")
+                            .arg(shown(path_), info.lastError().databaseText()));
+    QHash<QString, QString> types;
+    int keys = 0;
+    QString key;
+    while (info.next()) {
+        const QString name = info.value(1).toString();
+        types.insert(name, info.value(2).toString().toUpper());
+        if (info.value(5).toInt() > 0) {
+            ++keys;
+            key = name;
+        }
+    }
+    if (types.isEmpty())
+        return failOpen(QStringLiteral("The file \"%1\" holds no table \"%2\", so it is not a snippet database. Move "
+                                       "it elsewhere and run plotvane-setup to create a new one.")
+                            .arg(shown(path_), command.table));
+    for (const QString& name : command.columns) {
+        if (!types.contains(name))
+            return failOpen(QStringLiteral("The table \"%1\" in \"%2\" has no column \"%3\".")
+                                .arg(command.table, shown(path_), name));
+    }
+    if (&command != &shape_.parent)
+        return true;
+    // A single INTEGER PRIMARY KEY column is the row number itself: the engine fills it when it is left empty.
+    rowidAlias_ = (keys == 1 && types.value(key) == QLatin1String("INTEGER")) ? key : QString();
+    kinds_.clear();
+    for (const QString& name : command.columns) {
+        const QString type = types.value(name);
+        if (type.contains(QLatin1String("INT")))
+            kinds_.append(Kind::Integer);
+        else if (type.contains(QLatin1String("BOOL")) || type.contains(QLatin1String("BIT")) ||
+                 type.contains(QLatin1String("YESNO")))
+            kinds_.append(Kind::YesNo);
+        else
+            kinds_.append(Kind::Text);
+    }
+    return true;
+}
+
+bool RecordSet::moveTo(int position) {
+    if (!isOpen())
+        return fail(QStringLiteral("The snippet database is not open."));
+    if (hasPendingChanges() && !writeCurrent())
+        return fail(error_);
+    position_ = std::clamp(position, -1, int(rows_.size()));
+    currentDeleted_ = false;
+    pending_.clear();
+    loadCurrent();
+    emit moveComplete();
+    return true;
+}
+
+bool RecordSet::moveFirst() {
+    return moveTo(0);
+}
+
+bool RecordSet::movePrevious() {
+    return moveTo(position_ - 1);
+}
+
+bool RecordSet::moveNext() {
+    // After a delete the position already names the row that followed the deleted one.
+    return moveTo(currentDeleted_ ? position_ : position_ + 1);
+}
+
+bool RecordSet::moveLast() {
+    return moveTo(int(rows_.size()) - 1);
+}
+
+void RecordSet::loadCurrent() {
+    const int columns = int(shape_.parent.columns.size());
+    current_ = QVariantList(columns);
+    if (!hasCurrent() || rows_[position_].isNew) {
+        children_->setRows({});
+        return;
+    }
+    QStringList names;
+    for (const QString& name : shape_.parent.columns)
+        names << quoteIdentifier(name);
+    QSqlQuery row(connection_->database());
+    row.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                    .arg(names.join(QLatin1Char(',')), quoteIdentifier(shape_.parent.table)));
+    row.addBindValue(rows_[position_].rowid);
+    if (!row.exec()) {
+        fail(QStringLiteral("The entry could not be read from \"%1\": %2")
+                 .arg(shown(path_), row.lastError().databaseText()));
+    } else if (row.next()) {
+        for (int i = 0; i < columns; ++i)
+            current_[i] = row.value(i);
+    }
+
+    QVector<QVariantList> related;
+    const QVariant key = current_.value(column(shape_.parentKey));
+    if (!key.isNull()) {
+        QStringList childNames;
+        for (const QString& name : shape_.child.columns)
+            childNames << quoteIdentifier(name);
+        QSqlQuery child(connection_->database());
+        child.setForwardOnly(true);
+        child.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                          .arg(childNames.join(QLatin1Char(',')), quoteIdentifier(shape_.child.table),
+                               quoteIdentifier(shape_.childKey)));
+        child.addBindValue(key);
+        if (!child.exec()) {
+            fail(QStringLiteral("The related entries could not be read from \"%1\": %2")
+                     .arg(shown(path_), child.lastError().databaseText()));
+        }
+        while (child.next()) {
+            QVariantList values(childNames.size());
+            for (int i = 0; i < childNames.size(); ++i)
+                values[i] = child.value(i);
+            related.append(values);
+        }
+    }
+    children_->setRows(std::move(related));
+}
+
+QVariant RecordSet::value(const QString& name) const {
+    const int index = column(name);
+    if (!hasCurrent() || index < 0)
+        return {};
+    return pending_.contains(index) ? pending_.value(index) : current_.value(index);
+}
+
+bool RecordSet::setValue(const QString& name, const QVariant& value) {
+    const int index = column(name);
+    if (index < 0) {
+        error_ = QStringLiteral("There is no column \"%1\".").arg(name);
+        return false;
+    }
+    if (!hasCurrent()) {
+        error_ = QStringLiteral("No entry is shown, so there is nothing to change.");
+        return false;
+    }
+    pending_.insert(index, value);
+    return true;
+}
+
+// The value to write for an edit of `column`: text as typed, a whole number, or yes or no; empty text writes
+// nothing (NULL), which lets the engine number a new entry.
+std::optional<QVariant> RecordSet::stored(int column, const QVariant& value) {
+    if (value.isNull())
+        return QVariant();
+    switch (kinds_.value(column)) {
+    case Kind::Text: {
+        const QString text = value.toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case Kind::YesNo:
+        return QVariant(value.toBool() ? 1 : 0);
+    case Kind::Integer: {
+        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+            return value;
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return QVariant();
+        bool whole = false;
+        const qint64 number = text.toLongLong(&whole);
+        if (!whole) {
+            error_ = QStringLiteral("%1 takes a whole number, such as 12; \"%2\" is not one, so this entry was not "
+                                    "written.")
+                         .arg(shape_.parent.columns[column], value.toString());
+            return std::nullopt;
+        }
+        return QVariant(number);
+    }
+    }
+    return value;
+}
+
+bool RecordSet::writeCurrent() {
+    Row& row = rows_[position_];
+    QList<int> changed = pending_.keys();
+    std::sort(changed.begin(), changed.end());
+    QStringList names;
+    QVariantList values;
+    for (int index : changed) {
+        const std::optional<QVariant> value = stored(index, pending_.value(index));
+        if (!value)
+            return false;
+        names << quoteIdentifier(shape_.parent.columns[index]);
+        values << *value;
+    }
+    const QString table = quoteIdentifier(shape_.parent.table);
+    QString statement;
+    if (row.isNew && names.isEmpty()) {
+        statement = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    } else if (row.isNew) {
+        statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, names.join(QLatin1Char(',')),
+                             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    } else if (names.isEmpty()) {
+        return true;
+    } else {
+        statement =
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, names.join(QStringLiteral(" = ?, ")));
+        values << row.rowid;
+    }
+    // An entry whose number changes moves to another row number: learn where it went.
+    statement += QStringLiteral(" RETURNING rowid");
+
+    QSqlDatabase& database = connection_->database();
+    database.transaction();
+    QSqlQuery write(database);
+    write.prepare(statement);
+    for (const QVariant& value : values)
+        write.addBindValue(value);
+    if (!write.exec()) {
+        const QString reason = writeFailure(write.lastError().databaseText());
+        write.finish();
+        database.rollback();
+        error_ = reason;
+        return false;
+    }
+    if (!write.next()) {
+        write.finish();
+        database.rollback();
+        error_ =
+            QStringLiteral("This entry is no longer in \"%1\"; another program may have deleted it.").arg(shown(path_));
+        return false;
+    }
+    const qint64 rowid = write.value(0).toLongLong();
+    write.finish();
+    if (!database.commit()) {
+        error_ = writeFailure(database.lastError().databaseText());
+        database.rollback();
+        return false;
+    }
+    row = {rowid, false};
+    pending_.clear();
+    loadCurrent();
+    return true;
+}
+
+QString RecordSet::writeFailure(const QString& driverText) const {
+    static const QRegularExpression unique(QStringLiteral(R"(UNIQUE constraint failed: [^.]+\.(.+))"));
+    if (const QRegularExpressionMatch match = unique.match(driverText); match.hasMatch()) {
+        const QString name = match.captured(1).trimmed();
+        const int index = column(name);
+        const QString taken = index >= 0 ? value(name).toString() : QString();
+        QString message = QStringLiteral("Another entry already has the %1 %2, so this entry was not written. Type "
+                                         "another %1")
+                              .arg(name, taken);
+        if (name == rowidAlias_)
+            message += QStringLiteral(", or leave it empty to have one given");
+        return message + QLatin1Char('.');
+    }
+    return QStringLiteral("The entry could not be written to \"%1\": %2").arg(shown(path_), driverText);
+}
+
+bool RecordSet::addNew() {
+    if (!isOpen()) {
+        error_ = QStringLiteral("The snippet database is not open, so no entry can be added.");
+        return false;
+    }
+    if (hasPendingChanges() && !writeCurrent())
+        return false;
+    rows_.append({0, true});
+    position_ = int(rows_.size()) - 1;
+    currentDeleted_ = false;
+    pending_.clear();
+    loadCurrent();
+    emit moveComplete();
+    return true;
+}
+
+bool RecordSet::deleteCurrent() {
+    if (!isOpen()) {
+        error_ = QStringLiteral("The snippet database is not open, so no entry can be deleted.");
+        return false;
+    }
+    if (!hasCurrent()) {
+        error_ = QStringLiteral("No entry is shown, so there is nothing to delete.");
+        return false;
+    }
+    if (!rows_[position_].isNew) {
+        QSqlQuery remove(connection_->database());
+        remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(shape_.parent.table)));
+        remove.addBindValue(rows_[position_].rowid);
+        if (!remove.exec()) {
+            error_ = QStringLiteral("The entry could not be deleted from \"%1\": %2")
+                         .arg(shown(path_), remove.lastError().databaseText());
+            return false;
+        }
+    }
+    rows_.removeAt(position_);
+    currentDeleted_ = true;
+    pending_.clear();
+    loadCurrent();
+    return true;
+}
+
+bool RecordSet::updateBatch() {
+    if (!isOpen()) {
+        error_ = QStringLiteral("The snippet database is not open, so nothing can be written.");
+        return false;
+    }
+    return !hasPendingChanges() || writeCurrent();
+}
+
+QAbstractItemModel* RecordSet::chapter(const QString& name) const {
+    return name == shape_.chapter ? children_.get() : nullptr;
+}
+
+ChildRows::ChildRows(QStringList columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+int ChildRows::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int ChildRows::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant ChildRows::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    return rows_[index.row()].value(index.column()).toString();
+}
+
+QVariant ChildRows::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < columns_.size() ? QVariant(columns_[section]) : QVariant();
+    return section + 1;
+}
+
+void ChildRows::setRows(QVector<QVariantList> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+} // namespace plotvane::snippets

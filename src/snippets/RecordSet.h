@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+namespace plotvane::snippets {
+
+class SqlConnection;
+
+// The file a connection string names: its "Data Source". A source at the root of a drive, as written on systems
+// with drive letters ("C:\Name.mdb"), is the file of that name in `dataFolder`. Empty with `error` set when the
+// string names no source, or one on a drive that does not exist here.
+QString dataSourcePath(const QString& connectionString, const QString& dataFolder, QString* error);
+
+// A plain select of named columns from one table: "select ID,[Name Of Code] from MainDataBase".
+struct SelectCommand {
+    QStringList columns;
+    QString table;
+};
+
+// A two-level command: the parent rows, and for each of them the child rows related by equal key columns, reached
+// through the parent's extra column `chapter`.
+//     SHAPE {parent select} AS parentAlias APPEND ({child select} AS childAlias RELATE parentKey TO childKey) AS
+//     chapter
+struct ShapeCommand {
+    SelectCommand parent;
+    QString parentAlias;
+    SelectCommand child;
+    QString childAlias;
+    QString parentKey;
+    QString childKey;
+    QString chapter;
+};
+
+std::optional<SelectCommand> parseSelect(const QString& text, QString* error);
+std::optional<ShapeCommand> parseShapeCommand(const QString& text, QString* error);
+
+class ChildRows;
+
+// A record set over one SQLite table, read by a two-level command: the parent rows taken once when it opens (rows
+// others add or remove later are not seen), a current row that moves through them, and the child rows of the
+// current row. Edits change the current row's values and are written to the file when the current row moves on
+// and by updateBatch(). Every failure is a text the user can read: the set's own work (opening, the write on a
+// move) reports it through error(); the explicit operations return false and leave it in errorString().
+class RecordSet : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordSet(QObject* parent = nullptr);
+    ~RecordSet() override;
+
+    // Opens the command `recordSource` over `connectionString` (see dataSourcePath for `dataFolder`); the first
+    // row, if any, becomes current. The file is only read: a missing file or table is reported, never created.
+    bool open(const QString& connectionString, const QString& recordSource, const QString& dataFolder);
+    bool isOpen() const { return connection_ != nullptr; }
+    QString databasePath() const { return path_; }
+
+    int recordCount() const { return int(rows_.size()); }
+    // Before the first row, past the last one; both when the set is empty.
+    bool isBOF() const { return rows_.isEmpty() || position_ < 0; }
+    bool isEOF() const { return rows_.isEmpty() || position_ >= rows_.size(); }
+    bool hasCurrent() const { return !isBOF() && !isEOF() && !currentDeleted_; }
+    // The current row's position counted from 1; 0 when no row is current.
+    int absolutePosition() const { return hasCurrent() ? position_ + 1 : 0; }
+
+    // Each first writes the current row's pending changes; when that fails nothing moves and error() reports why.
+    // Moving before the first row or past the last leaves no row current (isBOF, isEOF).
+    bool moveFirst();
+    bool movePrevious();
+    bool moveNext();
+    bool moveLast();
+
+    QStringList fieldNames() const { return shape_.parent.columns; }
+    // The current row's value of column `name`, edits included; null when no row is current.
+    QVariant value(const QString& name) const;
+    // Changes the current row's value of column `name`; written later. False when no row is current.
+    bool setValue(const QString& name, const QVariant& value);
+    bool hasPendingChanges() const { return hasCurrent() && (!pending_.isEmpty() || rows_[position_].isNew); }
+
+    // A new blank row at the end, made current (after writing the current row's changes).
+    bool addNew();
+    // Deletes the current row, and only that row, from the file. No row is current afterwards: moveNext() goes to
+    // the row that followed it.
+    bool deleteCurrent();
+    // Writes every pending change to the file at once.
+    bool updateBatch();
+
+    QString errorString() const { return error_; }
+
+    // The child rows of the current row under the command's chapter name, nullptr for any other name. The model
+    // follows the current row as it moves.
+    QAbstractItemModel* chapter(const QString& name) const;
+
+signals:
+    // The current row has changed, or no row is current any more.
+    void moveComplete();
+    // The set's own work failed; `description` says why.
+    void error(const QString& description);
+
+private:
+    enum class Kind { Text, Integer, YesNo };
+    struct Row {
+        qint64 rowid = 0;
+        bool isNew = false;
+    };
+
+    bool fail(const QString& description);
+    bool failOpen(const QString& description);
+    bool checkColumns(const SelectCommand& command);
+    bool moveTo(int position);
+    void loadCurrent();
+    bool writeCurrent();
+    std::optional<QVariant> stored(int column, const QVariant& value);
+    QString writeFailure(const QString& driverText) const;
+    int column(const QString& name) const { return int(shape_.parent.columns.indexOf(name)); }
+
+    std::unique_ptr<SqlConnection> connection_;
+    QString path_;
+    ShapeCommand shape_;
+    QVector<Kind> kinds_;
+    QString rowidAlias_; // the column that is the table's row number, if one is
+    QVector<Row> rows_;
+    int position_ = 0;
+    bool currentDeleted_ = false;
+    QVariantList current_;
+    QHash<int, QVariant> pending_;
+    std::unique_ptr<ChildRows> children_;
+    QString error_;
+};
+
+// The child rows of the current row, as a read-only table headed by the column names.
+class ChildRows : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ChildRows(QStringList columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void setRows(QVector<QVariantList> rows);
+
+private:
+    QStringList columns_;
+    QVector<QVariantList> rows_;
+};
+
+} // namespace plotvane::snippets

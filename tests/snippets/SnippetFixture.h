@@ -1,0 +1,90 @@
+#pragma once
+
+#include "snippets/SnippetDatabase.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QVariant>
+
+namespace plotvane::test {
+
+// Reads and writes a database file directly, beside the code under test, on a connection of its own.
+class DirectSql {
+public:
+    explicit DirectSql(const QString& path) : name_(QStringLiteral("direct-") + QString::number(++count())) {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        database.setDatabaseName(path);
+        if (!database.open())
+            qFatal("cannot open %s", qPrintable(path));
+    }
+    ~DirectSql() {
+        QSqlDatabase::database(name_).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+
+    void exec(const QString& statement, const QVariantList& values = {}) const {
+        QSqlQuery query(QSqlDatabase::database(name_));
+        query.prepare(statement);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    }
+
+    // Every row of `table`, in row order, each value as SQLite holds it.
+    QList<QVariantList> rows(const QString& table = QStringLiteral("MainDataBase")) const {
+        QSqlQuery query(QSqlDatabase::database(name_));
+        if (!query.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table)))
+            qFatal("%s", qPrintable(query.lastError().text()));
+        QList<QVariantList> found;
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << query.value(i);
+            found << row;
+        }
+        return found;
+    }
+
+private:
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+    QString name_;
+};
+
+// A snippet whose every column says what it is: entry(7, "jump") has ID 7, name "jump", code "code of jump", ...
+inline QVariantList entry(const QVariant& id, const QString& name, const QVariant& registered = 1) {
+    QVariantList values{id, name};
+    for (int column = 2; column < snippets::columnCount; ++column) {
+        if (column == snippets::yesNoColumn)
+            values << registered;
+        else
+            values << QString::fromUtf8(snippets::columnNames[column]) + QStringLiteral(" of ") + name;
+    }
+    return values;
+}
+
+// Creates the snippet database at `path` holding `entries`.
+inline void createDatabase(const QString& path, const QList<QVariantList>& entries = {}) {
+    bool created = false;
+    QString error;
+    if (!snippets::createSnippetDatabase(path, &created, &error) || !created)
+        qFatal("cannot create %s: %s", qPrintable(path), qPrintable(error));
+    DirectSql sql(path);
+    const QString marks = QStringList(snippets::columnCount, QStringLiteral("?")).join(QLatin1Char(','));
+    for (const QVariantList& values : entries)
+        sql.exec(QStringLiteral("INSERT INTO MainDataBase VALUES (%1)").arg(marks), values);
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace plotvane::test
