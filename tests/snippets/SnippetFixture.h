@@ -35,6 +35,8 @@ public:
             qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
     }
 
+    QSqlQuery query() const { return QSqlQuery(QSqlDatabase::database(name_)); }
+
     // Every row of `table`, in row order, each value as SQLite holds it.
     QList<QVariantList> rows(const QString& table = QStringLiteral("MainDataBase")) const {
         QSqlQuery query(QSqlDatabase::database(name_));

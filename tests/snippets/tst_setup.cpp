@@ -1,0 +1,128 @@
+// plotvane-setup run as the user runs it: from the program folder, with the user's data folder in the environment.
+
+#include "SnippetFixture.h"
+#include "core/DocumentKinds.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace plotvane;
+using namespace plotvane::test;
+
+namespace {
+
+struct Machine {
+    QTemporaryDir dir;
+    QString programFolder = dir.filePath(QStringLiteral("Plotvane"));
+    QString dataHome = dir.filePath(QStringLiteral("data"));
+    QString database = dataHome + QStringLiteral("/Plotvane/Plotvane GML Database.mdb");
+    QString output, errors;
+
+    Machine() {
+        QDir().mkpath(programFolder);
+        QFile::copy(QStringLiteral(PLOTVANE_SETUP_PROGRAM), programFolder + QStringLiteral("/plotvane-setup"));
+    }
+
+    int run() {
+        QProcess setup;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        setup.setProcessEnvironment(environment);
+        setup.start(programFolder + QStringLiteral("/plotvane-setup"), {});
+        if (!setup.waitForFinished(60000))
+            qFatal("plotvane-setup did not finish");
+        output = QString::fromUtf8(setup.readAllStandardOutput());
+        errors = QString::fromUtf8(setup.readAllStandardError());
+        return setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1;
+    }
+
+    void write(const QString& path, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+};
+
+} // namespace
+
+class SetupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createsTheFoldersAndTheDatabase() {
+        Machine m;
+        QCOMPARE(m.run(), 0);
+        QCOMPARE(m.output, QStringLiteral("Created the snippet database \"%1\".\n").arg(m.database));
+        QCOMPARE(m.errors, QString());
+        for (const DocumentKind& kind : documentKinds())
+            QVERIFY2(QFileInfo(m.programFolder + QLatin1Char('/') + kind.folder).isDir(), qPrintable(kind.folder));
+
+        DirectSql sql(m.database);
+        QSqlQuery info = sql.query();
+        QVERIFY(info.exec(QStringLiteral("PRAGMA table_info(MainDataBase)")));
+        QStringList columns;
+        QStringList types;
+        while (info.next()) {
+            columns << info.value(1).toString();
+            types << info.value(2).toString() + (info.value(5).toInt() ? QStringLiteral(" key") : QString());
+        }
+        QStringList expectedTypes(snippets::columnCount, QStringLiteral("TEXT"));
+        expectedTypes[0] = QStringLiteral("INTEGER key");
+        expectedTypes[snippets::yesNoColumn] = QStringLiteral("BOOLEAN");
+        QStringList expectedColumns;
+        for (const char* name : snippets::columnNames)
+            expectedColumns << QString::fromUtf8(name);
+        QCOMPARE(columns, expectedColumns);
+        QCOMPARE(types, expectedTypes);
+        QCOMPARE(sql.rows().size(), 0);
+
+        // An entry given no ID is numbered by the engine.
+        sql.exec(QStringLiteral("INSERT INTO MainDataBase (\"Name Of Code\") VALUES (?), (?)"), {"a", "b"});
+        const QList<QVariantList> rows = sql.rows();
+        QCOMPARE(rows[0][0].toInt(), 1);
+        QCOMPARE(rows[1][0].toInt(), 2);
+        // Nothing else is left behind in the data folder.
+        QCOMPARE(QDir(QFileInfo(m.database).absolutePath())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList(snippets::databaseFileName));
+    }
+
+    void leavesAnExistingFileAlone_data() {
+        QTest::addColumn<QByteArray>("content"); // empty: a database with entries
+        QTest::newRow("database with entries") << QByteArray();
+        QTest::newRow("not a database") << QByteArray("these are my notes, not a database\n");
+        QTest::newRow("empty file") << QByteArray("");
+    }
+    void leavesAnExistingFileAlone() {
+        QFETCH(QByteArray, content);
+        Machine m;
+        if (content.isNull()) {
+            QDir().mkpath(QFileInfo(m.database).absolutePath());
+            createDatabase(m.database, {entry(3, QStringLiteral("kept"))});
+        } else {
+            m.write(m.database, content);
+        }
+        const QByteArray before = fileBytes(m.database);
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(m.run(), 0);
+            QCOMPARE(
+                m.output,
+                QStringLiteral("The snippet database \"%1\" is already there; it is left as it is.\n").arg(m.database));
+            QCOMPARE(fileBytes(m.database), before);
+        }
+    }
+
+    void saysWhenTheDataFolderCannotBeMade() {
+        Machine m;
+        m.write(m.dataHome + QStringLiteral("/Plotvane"), "a file where the folder should be");
+        QCOMPARE(m.run(), 1);
+        QCOMPARE(m.errors,
+                 QStringLiteral("plotvane-setup: The folder \"%1/Plotvane\" could not be created.\n").arg(m.dataHome));
+        QCOMPARE(fileBytes(m.dataHome + QStringLiteral("/Plotvane")), QByteArray("a file where the folder should be"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SetupTest)
+#include "tst_setup.moc"
