@@ -1,10 +1,86 @@
 #include "shell/RichTextBox.h"
 
+#include "rtf/Rtf.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace plotvane {
+
+namespace {
+
+// The clipboard flavour this program writes, first, and the names other programs give RTF.
+const QStringList rtfFlavours = {QStringLiteral("text/rtf"), QStringLiteral("text/richtext"),
+                                 QStringLiteral("application/rtf")};
+
+bool isRtfMarkup(const QString& text) {
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return text.mid(text.indexOf(c)).startsWith(QLatin1String("{\\rtf"));
+    }
+    return false;
+}
+
+// Copied text keeps the attributes of the paragraphs it came from: the selection's first paragraph among them, which
+// a copied part of a paragraph does not carry by itself.
+void copyParagraphFormats(const QTextDocument& from, int start, int end, QTextDocument& to) {
+    const QTextBlock first = from.findBlock(start);
+    const QTextBlock last = from.findBlock(end);
+    if (last.blockNumber() - first.blockNumber() + 1 != to.blockCount())
+        return; // tables and the like: the copy keeps what Qt gave it
+    QTextBlock source = first;
+    for (QTextBlock target = to.begin(); target.isValid(); target = target.next(), source = source.next())
+        QTextCursor(target).setBlockFormat(source.blockFormat());
+}
+
+bool isBold(const QTextCharFormat& format) {
+    return format.fontWeight() >= QFont::DemiBold;
+}
+
+bool isUnderlined(const QTextCharFormat& format) {
+    return format.fontUnderline() || format.underlineStyle() != QTextCharFormat::NoUnderline;
+}
+
+std::optional<ParagraphAlignment> alignmentOf(Qt::Alignment alignment) {
+    switch (alignment & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) {
+    case 0:
+    case Qt::AlignLeft:
+        return ParagraphAlignment::Left;
+    case Qt::AlignRight:
+        return ParagraphAlignment::Right;
+    case Qt::AlignHCenter:
+        return ParagraphAlignment::Centre;
+    default:
+        return std::nullopt; // justified: none of the three
+    }
+}
+
+// One attribute over a run of values: the common value, or none once two values differ.
+template <class T> class Agreement {
+public:
+    void add(const std::optional<T>& value) {
+        if (!seen_)
+            value_ = value;
+        else if (value_ != value)
+            value_.reset();
+        seen_ = true;
+    }
+    bool seen() const { return seen_; }
+    bool undetermined() const { return seen_ && !value_; }
+    const std::optional<T>& value() const { return value_; }
+
+private:
+    std::optional<T> value_;
+    bool seen_ = false;
+};
+
+} // namespace
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(true);
@@ -38,6 +114,174 @@ void RichTextBox::alignAll(Qt::Alignment alignment) {
     QTextBlockFormat format;
     format.setAlignment(alignment);
     cursor.mergeBlockFormat(format);
+}
+
+QMimeData* RichTextBox::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    QTextDocument copy;
+    copy.setUndoRedoEnabled(false);
+    copy.setDefaultFont(document()->defaultFont());
+    QTextCursor(&copy).insertFragment(cursor.selection());
+    copyParagraphFormats(*document(), cursor.selectionStart(), cursor.selectionEnd(), copy);
+
+    auto* data = new QMimeData;
+    data->setData(rtfFlavours.constFirst(), rtf::write(copy));
+    data->setText(copy.toPlainText());
+    return data;
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    if (source->hasText())
+        return true;
+    for (const QString& flavour : rtfFlavours) {
+        if (source->hasFormat(flavour))
+            return true;
+    }
+    return false;
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly())
+        return;
+    for (const QString& flavour : rtfFlavours) {
+        if (source->hasFormat(flavour) && insertRtf(source->data(flavour)))
+            return;
+    }
+    QString text = source->text();
+    if (isRtfMarkup(text) && insertRtf(text.toLatin1()))
+        return;
+    // Plain text, or nothing: the selection gives way to it either way.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+bool RichTextBox::insertRtf(const QByteArray& data) {
+    QTextDocument pasted;
+    pasted.setUndoRedoEnabled(false);
+    pasted.setDefaultFont(document()->defaultFont());
+    if (!rtf::read(data, pasted))
+        return false;
+
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextBlockFormat host = cursor.blockFormat();
+    const int firstBlock = cursor.blockNumber();
+    cursor.insertFragment(QTextDocumentFragment(&pasted));
+    // A paragraph made only of pasted text takes the attributes of the paragraph it was copied from; one that also
+    // holds text that was there before keeps its own.
+    if (cursor.blockNumber() - firstBlock + 1 == pasted.blockCount()) {
+        QTextBlock target = document()->findBlockByNumber(firstBlock);
+        for (QTextBlock from = pasted.begin(); from.isValid(); from = from.next(), target = target.next()) {
+            const bool wholly = from.length() > 1 && target.length() == from.length();
+            QTextCursor(target).setBlockFormat(wholly ? from.blockFormat() : host);
+        }
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
+}
+
+void RichTextBox::pasteClipboard() {
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+        insertFromMimeData(data);
+        return;
+    }
+    const QMimeData nothing;
+    insertFromMimeData(&nothing);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent* event) {
+    // The box's own paste key behaves as Edit > Paste, also when the clipboard holds nothing at all.
+    if (event == QKeySequence::Paste && !isReadOnly()) {
+        pasteClipboard();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+SelectionAttributes RichTextBox::selectionAttributes() const {
+    const QTextCursor cursor = textCursor();
+    const QTextDocument* doc = document();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+
+    Agreement<bool> bold;
+    Agreement<bool> italic;
+    Agreement<bool> underline;
+    const auto add = [&](const QTextCharFormat& format) {
+        bold.add(isBold(format));
+        italic.add(format.fontItalic());
+        underline.add(isUnderlined(format));
+    };
+    if (start < end) {
+        // Stops as soon as all three attributes are known to be mixed.
+        for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.position() >= end)
+                    break;
+                if (fragment.position() + fragment.length() <= start)
+                    continue;
+                add(fragment.charFormat());
+                if (bold.undetermined() && italic.undetermined() && underline.undetermined())
+                    break;
+            }
+            if (bold.undetermined() && italic.undetermined() && underline.undetermined())
+                break;
+        }
+    }
+    if (!bold.seen()) // a caret, or a selection of paragraph ends only
+        add(cursor.charFormat());
+
+    Agreement<ParagraphAlignment> alignment;
+    const QTextBlock last = doc->findBlock(end);
+    for (QTextBlock block = doc->findBlock(start); block.isValid(); block = block.next()) {
+        alignment.add(alignmentOf(block.blockFormat().alignment()));
+        if (block == last || alignment.undetermined())
+            break;
+    }
+    return {bold.value(), italic.value(), underline.value(), alignment.value()};
+}
+
+void RichTextBox::setSelectionBold(bool on) {
+    QTextCharFormat format;
+    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeCurrentCharFormat(format);
+}
+
+void RichTextBox::setSelectionItalic(bool on) {
+    QTextCharFormat format;
+    format.setFontItalic(on);
+    mergeCurrentCharFormat(format);
+}
+
+void RichTextBox::setSelectionUnderline(bool on) {
+    QTextCharFormat format;
+    format.setFontUnderline(on);
+    mergeCurrentCharFormat(format);
+}
+
+void RichTextBox::setSelectionAlignment(ParagraphAlignment alignment) {
+    setAlignment(toQt(alignment));
+}
+
+Qt::Alignment RichTextBox::toQt(ParagraphAlignment alignment) {
+    switch (alignment) {
+    case ParagraphAlignment::Right:
+        return Qt::AlignRight;
+    case ParagraphAlignment::Centre:
+        return Qt::AlignHCenter;
+    case ParagraphAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft;
 }
 
 } // namespace plotvane

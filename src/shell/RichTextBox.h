@@ -2,10 +2,30 @@
 
 #include <QTextEdit>
 
+#include <optional>
+
 namespace plotvane {
+
+// The paragraph alignments the toolbar offers, numbered as the program numbers them.
+enum class ParagraphAlignment { Left = 0, Right = 1, Centre = 2 };
+
+// What the toolbar shows of a selection. An attribute the selection mixes (or an alignment other than the three
+// above) is undetermined: no value.
+struct SelectionAttributes {
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underline;
+    std::optional<ParagraphAlignment> alignment;
+
+    bool operator==(const SelectionAttributes&) const = default;
+};
 
 // A multi-line rich-text box. Its plain text is read and written with CR LF line breaks, as generated documents
 // and box texts are.
+//
+// The clipboard and drag and drop carry a selection twice: as RTF ("text/rtf") for this program and any other that
+// reads RTF, and as plain text for everything else. What comes in is taken as RTF when it has that flavour, or when
+// its plain text is RTF markup; otherwise as plain text.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -18,6 +38,30 @@ public:
 
     // Sets the paragraph alignment of every paragraph.
     void alignAll(Qt::Alignment alignment);
+
+    // Replaces the selection with what the clipboard holds. A clipboard without text removes the selection.
+    void pasteClipboard();
+
+    // The bold, italic and underline attributes of the selection's characters (of the caret's when nothing is
+    // selected) and the alignment of the paragraphs it touches.
+    SelectionAttributes selectionAttributes() const;
+    // Sets an attribute on the whole selection (at the caret: for the text typed next), or the alignment of every
+    // paragraph the selection touches.
+    void setSelectionBold(bool on);
+    void setSelectionItalic(bool on);
+    void setSelectionUnderline(bool on);
+    void setSelectionAlignment(ParagraphAlignment alignment);
+
+    static Qt::Alignment toQt(ParagraphAlignment alignment);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool insertRtf(const QByteArray& data);
 };
 
 } // namespace plotvane

@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTime>
@@ -67,7 +69,10 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     showMenuForm();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The child windows close after this destructor; their activation must no longer reach the toolbar.
+    disconnect(area_, nullptr, this, nullptr);
+}
 
 void frmMain::createMenus() {
     QMenuBar* bar = menuBar();
@@ -86,15 +91,19 @@ void frmMain::createMenus() {
     connect(addItem(file, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this,
             &frmMain::mnuFileSaveAs_Click);
     addBar(file, "mnuFileBar1");
-    addItem(file, "mnuFilePrint", QStringLiteral("&Print..."));
+    connect(addItem(file, "mnuFilePrint", QStringLiteral("&Print...")), &QAction::triggered, this,
+            &frmMain::mnuFilePrint_Click);
     addBar(file, "mnuFileBar2");
     connect(addItem(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    addItem(edit, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    addItem(edit, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(addItem(edit, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X)),
+            &QAction::triggered, this, &frmMain::mnuEditCut_Click);
+    connect(addItem(edit, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C)),
+            &QAction::triggered, this, &frmMain::mnuEditCopy_Click);
+    connect(addItem(edit, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V)),
+            &QAction::triggered, this, &frmMain::mnuEditPaste_Click);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -139,6 +148,7 @@ void frmMain::createToolBar() {
         action->setCheckable(checkable || grouped);
         if (grouped)
             alignment->addAction(action);
+        buttons_.insert(key, action);
         connect(action, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
     };
     button(QStringLiteral("New"));
@@ -165,6 +175,12 @@ void frmMain::createToolBar() {
     Label1_ = new QLabel(tbToolBar_);
     Label1_->setObjectName(QStringLiteral("Label1"));
     Label1_->hide();
+
+    // Switching to another document window shows that window's selection.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] {
+        if (const frmDocument* document = activeDocument())
+            showSelectionState(*document);
+    });
 }
 
 void frmMain::createStatusBar() {
@@ -205,7 +221,11 @@ void frmMain::setDocumentKind(const QString& tag) {
 }
 
 frmDocument* frmMain::defaultDocument() {
-    return workspace_->instance<frmDocument>(defaultDocumentKey, [] { return new frmDocument; });
+    return workspace_->instance<frmDocument>(defaultDocumentKey, [this] {
+        auto* document = new frmDocument;
+        followSelection(*document);
+        return document;
+    });
 }
 
 void frmMain::setDefaultDocumentText(const QString& text) {
@@ -236,6 +256,7 @@ frmDocument* frmMain::CreateDocumentWindow() {
     ++documentNumber_;
     auto* document = new frmDocument;
     document->setWindowTitle(QStringLiteral("Document ") + QString::number(documentNumber_));
+    followSelection(*document);
     workspace_->add(document);
     workspace_->showMaximized(document);
     return document;
@@ -349,8 +370,94 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
         mnuFileOpen_Click();
     else if (key == QLatin1String("Save"))
         mnuFileSave_Click();
+    else if (key == QLatin1String("Print"))
+        mnuFilePrint_Click();
+    else if (key == QLatin1String("Cut"))
+        mnuEditCut_Click();
+    else if (key == QLatin1String("Copy"))
+        mnuEditCopy_Click();
+    else if (key == QLatin1String("Paste"))
+        mnuEditPaste_Click();
+    else if (key == QLatin1String("Bold") || key == QLatin1String("Italic") || key == QLatin1String("Underline") ||
+             key == QLatin1String("Align Left") || key == QLatin1String("Center") ||
+             key == QLatin1String("Align Right"))
+        applyAttribute(key);
     else if (key == QLatin1String("Help"))
         mnuHelpContents_Click();
+}
+
+void frmMain::mnuEditCut_Click() {
+    if (frmDocument* document = activeDocument())
+        document->rtfText()->cut();
+}
+
+void frmMain::mnuEditCopy_Click() {
+    if (frmDocument* document = activeDocument())
+        document->rtfText()->copy();
+}
+
+void frmMain::mnuEditPaste_Click() {
+    if (frmDocument* document = activeDocument())
+        document->rtfText()->pasteClipboard();
+}
+
+void frmMain::mnuFilePrint_Click() {
+    frmDocument* document = activeDocument();
+    if (!document)
+        return;
+    RichTextBox* box = document->rtfText();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!context_.dialogs.print(this, printer, {QStringLiteral("Print"), box->textCursor().hasSelection()}))
+        return;
+    // Prints the selection or everything, as the user chose in the dialog.
+    box->print(&printer);
+}
+
+void frmMain::applyAttribute(const QString& key) {
+    // With no document window to act on, the buttons go back to what they showed.
+    if (frmDocument* document = activeDocument()) {
+        RichTextBox* box = document->rtfText();
+        const SelectionAttributes now = box->selectionAttributes();
+        // A selection that mixes an attribute gets it everywhere.
+        if (key == QLatin1String("Bold"))
+            box->setSelectionBold(now.bold != true);
+        else if (key == QLatin1String("Italic"))
+            box->setSelectionItalic(now.italic != true);
+        else if (key == QLatin1String("Underline"))
+            box->setSelectionUnderline(now.underline != true);
+        else if (key == QLatin1String("Align Left"))
+            box->setSelectionAlignment(ParagraphAlignment::Left);
+        else if (key == QLatin1String("Center"))
+            box->setSelectionAlignment(ParagraphAlignment::Centre);
+        else if (key == QLatin1String("Align Right"))
+            box->setSelectionAlignment(ParagraphAlignment::Right);
+        toolbarState_ = box->selectionAttributes();
+    }
+    showToolbarState();
+}
+
+void frmMain::followSelection(const frmDocument& document) {
+    const RichTextBox* box = document.rtfText();
+    const auto update = [this, &document] { showSelectionState(document); };
+    connect(box, &QTextEdit::cursorPositionChanged, this, update);
+    connect(box, &QTextEdit::selectionChanged, this, update);
+}
+
+void frmMain::showSelectionState(const frmDocument& document) {
+    toolbarState_ = document.rtfText()->selectionAttributes();
+    showToolbarState();
+}
+
+void frmMain::showToolbarState() {
+    const auto press = [this](const char* key, bool pressed) {
+        buttons_.value(QLatin1String(key))->setChecked(pressed);
+    };
+    press("Bold", toolbarState_.bold == true);
+    press("Italic", toolbarState_.italic == true);
+    press("Underline", toolbarState_.underline == true);
+    press("Align Left", toolbarState_.alignment == ParagraphAlignment::Left);
+    press("Center", toolbarState_.alignment == ParagraphAlignment::Centre);
+    press("Align Right", toolbarState_.alignment == ParagraphAlignment::Right);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

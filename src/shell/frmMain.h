@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "shell/AppContext.h"
+#include "shell/RichTextBox.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -55,9 +56,16 @@ public:
     void mnuFileClose_Click();
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
+    void mnuFilePrint_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
     void mnuHelpContents_Click();
     void mnuSM_Click();
     void tbToolBar_ButtonClick(const QString& key);
+
+    // Sets Bold, Italic, Underline and the alignment buttons to match the selection of `document`.
+    void showSelectionState(const frmDocument& document);
 
     static QString helpContentsText();
 
@@ -79,6 +87,9 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void followSelection(const frmDocument& document);
+    void applyAttribute(const QString& key);
+    void showToolbarState();
     void updateClock();
     void showMenuForm();
 
@@ -91,6 +102,8 @@ private:
     QMdiArea* area_;
     Workspace* workspace_;
     QToolBar* tbToolBar_ = nullptr;
+    QHash<QString, QAction*> buttons_; // the toolbar's buttons by key
+    SelectionAttributes toolbarState_; // what Bold, Italic, Underline and the alignment buttons show
     QLabel* Label1_ = nullptr;
     QLabel* clockDate_ = nullptr;
     QLabel* clockTime_ = nullptr;

@@ -43,8 +43,12 @@ QString ScriptedDialogs::saveFileName(QWidget*, const FileDialogRequest& request
 
 bool ScriptedDialogs::print(QWidget*, QPrinter& printer, const PrintRequest& request) {
     calls_.append({Kind::Print, request.title, {}, {}, {}, request});
-    if (nextAnswer().isEmpty())
+    const QString answer = nextAnswer();
+    if (answer.isEmpty())
         return false;
+    const bool selection =
+        answer == QLatin1String("print selection") || (answer == QLatin1String("print") && request.selectionPreset);
+    printer.setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printFile_);
     return true;

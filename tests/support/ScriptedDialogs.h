@@ -23,8 +23,8 @@ public:
         PrintRequest print;
     };
 
-    // The next answers, in order: typed text for input boxes, chosen paths for file dialogs ("" cancels),
-    // "print" or "" for print dialogs.
+    // The next answers, in order: typed text for input boxes, chosen paths for file dialogs ("" cancels); for print
+    // dialogs "print" (the range the dialog preselected), "print all", "print selection", or "" to cancel.
     void answer(const QString& reply) { answers_.enqueue(reply); }
 
     const QList<Call>& calls() const { return calls_; }
