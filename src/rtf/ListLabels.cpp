@@ -1,6 +1,7 @@
 #include "rtf/ListLabels.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rtf::detail {
 
@@ -54,6 +55,12 @@ QString ordinal(int value) {
         }
     }
     return QString::number(value) + QLatin1String(suffix);
+}
+
+// The number after `value` in a list: a list that reaches the largest number a file can give stays at it instead of
+// running over into negative numbers.
+int nextNumber(int value) {
+    return value < std::numeric_limits<int>::max() ? value + 1 : value;
 }
 
 } // namespace
@@ -143,7 +150,7 @@ QString ListNumbering::nextLabel(int override, int level) {
         counters.fill(0);
 
     const ListLevel& current = list->levels[size_t(level)];
-    counters[size_t(level)] = counters[size_t(level)] == 0 ? current.startAt : counters[size_t(level)] + 1;
+    counters[size_t(level)] = counters[size_t(level)] == 0 ? current.startAt : nextNumber(counters[size_t(level)]);
     for (int deeper = level + 1; deeper < kListLevels; ++deeper) {
         if (deeper >= int(list->levels.size()) || !list->levels[size_t(deeper)].noRestart)
             counters[size_t(deeper)] = 0;
@@ -186,7 +193,7 @@ QString ListNumbering::nextLabel(const OldListDefinition& list) {
     case OldListDefinition::Numbered:
         break;
     }
-    m_oldCounter = list == m_lastOld && m_oldCounter > 0 ? m_oldCounter + 1 : list.startAt;
+    m_oldCounter = list == m_lastOld && m_oldCounter > 0 ? nextNumber(m_oldCounter) : list.startAt;
     m_lastOld = list;
     return list.before + formatListNumber(m_oldCounter, list.format) + list.after + QLatin1Char('\t');
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFlags>
 #include <QString>
+#include <QStringList>
 
 class QFont;
 class QTextDocument;
@@ -10,10 +12,25 @@ class QTextDocumentFragment;
 // The program's RTF codec: RTF bytes to a QTextDocument and back. It knows nothing of windows.
 namespace rtf {
 
+// What a file held that the reader leaves out because the document cannot show it. Writing the document back
+// loses it.
+enum class Skipped : unsigned {
+    Footnotes = 1,
+    HeadersAndFooters = 2,
+    Pictures = 4,
+    Objects = 8,
+    LinkTargets = 16,
+};
+Q_DECLARE_FLAGS(SkippedContent, Skipped)
+
+// The kinds of content in `skipped` as a user reads them ("footnotes", "pictures", ...), in the order above.
+QStringList skippedContentNames(SkippedContent skipped);
+
 // The outcome of reading. On failure `error` says in plain words what is wrong and the target is untouched.
 struct ReadResult {
     bool ok = false;
     QString error;
+    SkippedContent skipped; // what the file held beyond what was read
     explicit operator bool() const { return ok; }
 };
 
@@ -32,3 +49,5 @@ QByteArray write(const QTextDocumentFragment& fragment);
 QByteArray write(const QTextDocumentFragment& fragment, const QFont& defaultFont);
 
 } // namespace rtf
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(rtf::SkippedContent)

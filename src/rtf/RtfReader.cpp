@@ -429,9 +429,49 @@ constexpr int kFontNameProperty = QTextFormat::UserProperty + 0x5254; // see Doc
 char32_t documentCharacter(char32_t c) {
     if (c < 0x20 && c != '\t')
         return 0;
-    if (c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+    if (c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
         return kReplacement;
     return c;
+}
+
+// A control character the file names on purpose, as \uN, is text a user typed (form feed, escape, NUL, ...) and is
+// kept; the two that end a paragraph are not text of one.
+bool isTypedControl(int value) {
+    return value >= 0 && value < 0x20 && value != '\n' && value != '\r';
+}
+
+// The content a skipped destination held, as far as a user would miss it; separators, bookmarks, the document's
+// properties and the like are nobody's loss. A field's instruction is only a loss when it is a link's target.
+SkippedContent skippedContent(std::string_view destination, const char* begin, const char* end) {
+    static constexpr std::pair<std::string_view, Skipped> kinds[] = {
+        {"footnote", Skipped::Footnotes},
+        {"header", Skipped::HeadersAndFooters},
+        {"headerf", Skipped::HeadersAndFooters},
+        {"headerl", Skipped::HeadersAndFooters},
+        {"headerr", Skipped::HeadersAndFooters},
+        {"footer", Skipped::HeadersAndFooters},
+        {"footerf", Skipped::HeadersAndFooters},
+        {"footerl", Skipped::HeadersAndFooters},
+        {"footerr", Skipped::HeadersAndFooters},
+        {"pict", Skipped::Pictures},
+        {"shppict", Skipped::Pictures},
+        {"nonshppict", Skipped::Pictures},
+        {"macpict", Skipped::Pictures},
+        {"shp", Skipped::Pictures},
+        {"object", Skipped::Objects},
+    };
+    for (const auto& [name, kind] : kinds)
+        if (name == destination)
+            return kind;
+    if (destination == "fldinst") {
+        static constexpr std::string_view link = "HYPERLINK";
+        const auto found = std::search(begin, end, link.begin(), link.end(), [](char a, char b) {
+            return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b;
+        });
+        if (found != end)
+            return Skipped::LinkTargets;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -614,6 +654,8 @@ public:
 
     // Reads from the `{` that opens the document. The data has passed checkFile().
     void run();
+    // What the document read leaves out of the file.
+    SkippedContent skipped() const { return m_skipped; }
 
 private:
     Group& top() { return m_stack.back(); }
@@ -621,6 +663,7 @@ private:
     void openGroup();
     bool closeGroup(); // false when the outermost group closed
     void skipGroup();
+    void skipDestination(std::string_view name);
     void backslash();
     void controlWord(const ControlWord& word);
     void controlSymbol(char c);
@@ -688,6 +731,7 @@ private:
     std::vector<OldListDefinition> m_oldLists;
     std::vector<std::pair<size_t, size_t>> m_undecodedLevels; // list and level of each \leveltext not decoded yet
     int m_footnotes = 0;
+    SkippedContent m_skipped;
 };
 
 void Reader::run() {
@@ -781,6 +825,13 @@ void Reader::skipGroup() {
         m_stack.pop_back();
 }
 
+// Skips the rest of the group of a destination this reader does not read, and notes what the user loses with it.
+void Reader::skipDestination(std::string_view name) {
+    const char* start = m_p;
+    skipGroup();
+    m_skipped |= skippedContent(name, start, m_p);
+}
+
 void Reader::backslash() {
     if (m_p == m_end)
         return;
@@ -814,8 +865,8 @@ void Reader::backslash() {
 void Reader::optionalDestination() {
     if (m_stack.size() <= 1)
         return;
+    ControlWord word;
     if (m_p < m_end && *m_p == '\\' && m_end - m_p > 1 && isLetter(static_cast<unsigned char>(m_p[1]))) {
-        ControlWord word;
         scanControlWord(m_p + 1, m_end, word);
         if (word.name == "nesttableprops") {
             endParagraph(); // the properties of a row in a nested table hold the row's end
@@ -823,7 +874,7 @@ void Reader::optionalDestination() {
             return; // a destination this reader reads, or an ordinary word
         }
     }
-    skipGroup();
+    skipDestination(word.name);
 }
 
 void Reader::controlSymbol(char c) {
@@ -921,7 +972,8 @@ void Reader::controlWord(const ControlWord& word) {
         break;
     case Kw::U:
         m_skip = 0;
-        unicodeUnit(param);
+        if (word.hasParameter)
+            unicodeUnit(param);
         m_skip = g.unicodeSkip;
         break;
     case Kw::FontTable:
@@ -937,7 +989,7 @@ void Reader::controlWord(const ControlWord& word) {
         break;
     case Kw::Skip:
         if (m_stack.size() > 1)
-            skipGroup();
+            skipDestination(word.name);
         break;
     case Kw::ListTable:
         if (m_stack.size() > 1)
@@ -1300,6 +1352,12 @@ void Reader::unicodeUnit(int value) {
     }
     if (value < 0)
         value = 0xFFFD;
+    if (isTypedControl(value) && !m_stack.empty() && top().destination == Destination::Text) {
+        emitUnit(0); // a first half of a pair waiting for its second is a broken pair
+        prepareText();
+        m_builder.append(char16_t(value), top().chars, top().align);
+        return;
+    }
     if (value > 0xFFFF) {
         put(value <= 0x10FFFF ? char32_t(value) : kReplacement);
         return;
@@ -1515,21 +1573,36 @@ ReadResult readInto(const QByteArray& data, QTextDocument& document) {
     const char* end = begin + data.size();
     const ScanResult check = checkFile(begin, end);
     if (check.error != ScanError::None)
-        return {false, errorMessage(check.error)};
+        return {false, errorMessage(check.error), {}};
 
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
+    SkippedContent skipped;
     {
         Reader reader(findRtfStart(begin, end), end, document);
         reader.run();
+        skipped = reader.skipped();
     }
     document.setUndoRedoEnabled(undo);
     document.setModified(false);
-    return {true, {}};
+    return {true, {}, skipped};
 }
 
 } // namespace
+
+QStringList skippedContentNames(SkippedContent skipped) {
+    static const std::pair<Skipped, const char*> names[] = {
+        {Skipped::Footnotes, "footnotes"},      {Skipped::HeadersAndFooters, "headers and footers"},
+        {Skipped::Pictures, "pictures"},        {Skipped::Objects, "objects"},
+        {Skipped::LinkTargets, "link targets"},
+    };
+    QStringList found;
+    for (const auto& [kind, name] : names)
+        if (skipped.testFlag(kind))
+            found << QLatin1String(name);
+    return found;
+}
 
 ReadResult read(const QByteArray& data, QTextDocument& document) {
     return readInto(data, document);

@@ -82,6 +82,7 @@ void appendNumber(QByteArray& out, int value) {
 
 // Writes text as RTF: printable ASCII as it is with the three specials escaped, tabs and line breaks as control
 // words, everything else as \uN followed by the one fallback character (\uc1) for readers that cannot take Unicode.
+// Control characters typed as text (form feed, escape, NUL, ...) are text too and go the \uN way.
 char* escapeText(char* p, QStringView text) {
     const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
     const char16_t* const end = in + text.size();
@@ -117,10 +118,14 @@ char* escapeText(char* p, QStringView text) {
                 if (c == '\\' || c == '{' || c == '}')
                     *p++ = '\\';
                 *p++ = char(c);
-            } else if (c == '\t') {
-                p = std::copy_n("\\tab ", 5, p);
+                continue;
             }
-            continue;
+            if (c == '\t') {
+                p = std::copy_n("\\tab ", 5, p);
+                continue;
+            }
+            if (c == '\n' || c == '\r') // paragraph ends, never text of a paragraph
+                continue;
         }
         switch (c) {
         case 0x2028: // a line break inside a paragraph
@@ -128,8 +133,7 @@ char* escapeText(char* p, QStringView text) {
             continue;
         case 0x2029:
         case 0xFDD0:
-        case 0xFDD1:
-        case 0xFFFC: // structure markers of the document and embedded objects: not text
+        case 0xFDD1: // structure markers of the document: not text
             continue;
         default:
             break;
@@ -311,6 +315,11 @@ void Writer::paragraph(const QTextBlock& block, const QTextDocument& document) {
             continue;
         const QStringView part = QStringView(m_text).mid(position, length);
         position += length;
+        // An embedded object (an image) is one character that stands for it, not text. The same character typed as
+        // text is text.
+        if (part.contains(QChar::ObjectReplacementCharacter) &&
+            fragment.charFormat().objectType() != QTextFormat::NoObject)
+            continue;
         const int format = fragment.charFormatIndex();
         const QByteArray& words = runStart(format, document);
         const bool sameGroup = openFormat >= 0 && (openFormat == format || m_runStarts[size_t(openFormat)] == words);

@@ -30,6 +30,8 @@ private slots:
     void listNumbers_data();
     void listNumbers();
     void readsIntoAFragment();
+    void reportsWhatItLeavesOut_data();
+    void reportsWhatItLeavesOut();
 };
 
 namespace {
@@ -90,9 +92,18 @@ void TestRtfReader::text_data() {
     QTest::newRow("first half at a paragraph end")
         << QByteArray("{\\rtf1 a\\u-10179?\\par b}") << QStringLiteral("a?\nb");
     QTest::newRow("code point above the BMP") << QByteArray("{\\rtf1 \\u128512?}") << QStringLiteral("\U0001F600");
-    QTest::newRow("structure characters") << QByteArray("{\\rtf1 a\\u8233?b\\u-560?c\\u-4?d\\u10?e\\u0?f}")
-                                          << QStringLiteral("a\ufffdb\ufffdc\ufffdde"
-                                                            "f");
+    QTest::newRow("structure characters")
+        << QByteArray("{\\rtf1 a\\u8233?b\\u-560?c\\u10?d\\u13?e}") << QStringLiteral("a\ufffdb\ufffdcde");
+    // Control characters named as \uN are text someone typed; as bytes they are not text.
+    QTest::newRow("control characters as u") << QByteArray("{\\rtf1 a\\u12?b\\u11?c\\u27?d\\u0?e\\u-4?f}")
+                                             << QStringLiteral("a\fb\vc\x1b"
+                                                               "d") +
+                                                    QChar(0) +
+                                                    QStringLiteral("e\ufffc"
+                                                                   "f");
+    QTest::newRow("control characters as bytes") << QByteArray("{\\rtf1 a\\'0cb\\'1bc\\'00d\x01"
+                                                               "e}")
+                                                 << QStringLiteral("abcde");
     // 8-bit text in the document's code page or the font's.
     QTest::newRow("cp1252 by default") << QByteArray("{\\rtf1 \\'e9\\'80\\'97}")
                                        << QStringLiteral("\u00e9\u20ac\u2014");
@@ -216,7 +227,9 @@ void TestRtfReader::text_data() {
         << QByteArray("\xef\xbb\xbf \r\n{\\rtf1 x}") << QStringLiteral("x");
     QTest::newRow("text after the document ends") << QByteArray("{\\rtf1 x}y{z}") << QStringLiteral("x");
     QTest::newRow("missing closing braces") << QByteArray("{\\rtf1 {\\b a\\par b{\\i c") << QStringLiteral("a\nbc");
-    QTest::newRow("cut inside a control word") << QByteArray("{\\rtf1 a\\u23") << QStringLiteral("a");
+    QTest::newRow("cut inside a control word") << QByteArray("{\\rtf1 a\\strik") << QStringLiteral("a");
+    QTest::newRow("cut after a complete u") << QByteArray("{\\rtf1 a\\u23") << QStringLiteral("a\x17");
+    QTest::newRow("u without a number is no character") << QByteArray("{\\rtf1 a\\u b\\u}") << QStringLiteral("a");
     QTest::newRow("cut after a backslash") << QByteArray("{\\rtf1 a\\") << QStringLiteral("a");
     QTest::newRow("cut inside a hex escape") << QByteArray("{\\rtf1 a\\'e") << QStringLiteral("ae");
     QTest::newRow("bad hex escape") << QByteArray("{\\rtf1 a\\'zzb}") << QStringLiteral("azzb");
@@ -471,6 +484,55 @@ void TestRtfReader::listNumbers() {
     QFETCH(int, format);
     QFETCH(QString, expected);
     QCOMPARE(rtf::detail::formatListNumber(value, format), expected);
+}
+
+void TestRtfReader::reportsWhatItLeavesOut_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("skipped");
+    const QByteArray picture = "{\\pict\\pngblip\\picw1\\pich1 89504e47}";
+    QTest::newRow("plain text") << QByteArray("{\\rtf1 a\\b b}") << "ab" << QStringList();
+    QTest::newRow("footnote") << QByteArray("{\\rtf1 a{\\super\\chftn}{\\footnote{\\super\\chftn} note}b}") << "a1b"
+                              << QStringList({"footnotes"});
+    QTest::newRow("headers and footers") << QByteArray("{\\rtf1{\\headerl l}{\\headerr r}{\\footerf f}a}") << "a"
+                                         << QStringList({"headers and footers"});
+    QTest::newRow("picture") << QByteArray("{\\rtf1 a" + picture + "b}") << "ab" << QStringList({"pictures"});
+    QTest::newRow("picture and its stand-in")
+        << QByteArray("{\\rtf1 a{\\*\\shppict" + picture + "}{\\nonshppict" + picture + "}b}") << "ab"
+        << QStringList({"pictures"});
+    QTest::newRow("drawing") << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn fFilled}{\\sv 1}}}}b}")
+                             << "ab" << QStringList({"pictures"});
+    QTest::newRow("object") << QByteArray("{\\rtf1 a{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0105}}b}")
+                            << "ab" << QStringList({"objects"});
+    QTest::newRow("link") << QByteArray("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}"
+                                        "{\\fldrslt here}}}")
+                          << "see here" << QStringList({"link targets"});
+    QTest::newRow("link written in small letters, without the marker")
+        << QByteArray("{\\rtf1 {\\field{\\fldinst {hyperlink \\\\l \"mark\"}}{\\fldrslt there}}}") << "there"
+        << QStringList({"link targets"});
+    QTest::newRow("field that is no link")
+        << QByteArray("{\\rtf1 page {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}") << "page 3" << QStringList();
+    QTest::newRow("what nobody misses")
+        << QByteArray("{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\*\\generator W;}{\\*\\ftnsep\\chftnsep}"
+                      "{\\*\\bkmkstart m}a{\\*\\bkmkend m}{\\*\\listpicture" +
+                      picture + "}}")
+        << "a" << QStringList();
+    QTest::newRow("all of them") << QByteArray("{\\rtf1{\\footer f}{\\object{\\*\\objdata 01}}x{\\footnote n}" +
+                                               picture + "{\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt y}}}")
+                                 << "xy"
+                                 << QStringList(
+                                        {"footnotes", "headers and footers", "pictures", "objects", "link targets"});
+}
+
+void TestRtfReader::reportsWhatItLeavesOut() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(QStringList, skipped);
+    QTextDocument document;
+    const rtf::ReadResult result = rtf::read(rtf, document);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(blockText(document), text);
+    QCOMPARE(rtf::skippedContentNames(result.skipped), skipped);
 }
 
 QTEST_MAIN(TestRtfReader)

@@ -154,6 +154,7 @@ private slots:
     void fragmentRoundTrip_data();
     void fragmentRoundTrip();
     void imagesAreLeftOut();
+    void everyCharacterOfABlockComesBack();
     void header();
     void specialCharactersAreEscaped_data();
     void specialCharactersAreEscaped();
@@ -448,6 +449,39 @@ void TestRtfWriter::imagesAreLeftOut() {
     QCOMPARE(blockText(copy), blockText(document).remove(QChar::ObjectReplacementCharacter));
     for (QTextBlock::iterator it = copy.firstBlock().begin(); !it.atEnd(); ++it)
         QVERIFY(it.fragment().charFormat().fontWeight() >= QFont::Bold); // the text on both sides is still bold
+    QCOMPARE(rtf::write(copy), written);
+}
+
+// Whatever character a paragraph can hold is written so that it reads back: control characters such as form feed,
+// escape and NUL, and U+FFFC typed as text rather than standing for an image, included.
+void TestRtfWriter::everyCharacterOfABlockComesBack() {
+    QString all;
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        // Paragraph and frame ends are the document's structure, never text inside a paragraph; a surrogate is only
+        // half a character.
+        if (c == '\n' || c == '\r' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || (c >= 0xD800 && c <= 0xDFFF))
+            continue;
+        all += QChar(char16_t(c));
+    }
+    for (const char32_t c : {U'\U00010000', U'\U0001F600', U'\U0010FFFF'})
+        all += QString::fromUcs4(&c, 1);
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(all);
+    QCOMPARE(document.blockCount(), 1);
+    QCOMPARE(document.firstBlock().text(), all);
+
+    const QByteArray written = rtf::write(document);
+    QTextDocument copy;
+    QVERIFY(rtf::read(written, copy).ok);
+    const QString back = blockText(copy);
+    for (qsizetype i = 0; i < std::min(back.size(), all.size()); ++i) {
+        if (back[i] != all[i])
+            QFAIL(qPrintable(QStringLiteral("U+%1 came back as U+%2")
+                                 .arg(all[i].unicode(), 4, 16, QLatin1Char('0'))
+                                 .arg(back[i].unicode(), 4, 16, QLatin1Char('0'))));
+    }
+    QCOMPARE(back, all);
     QCOMPARE(rtf::write(copy), written);
 }
 
