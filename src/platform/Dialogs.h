@@ -40,6 +40,10 @@ public:
     // A message with only an OK button. An empty title shows the program's title.
     virtual void messageBox(QWidget* parent, const QString& text, const QString& title = {}) = 0;
 
+    // A question with Yes and No buttons, No the default. An empty title shows the program's title. True when the
+    // user answered Yes; closing the box answers No.
+    virtual bool question(QWidget* parent, const QString& text, const QString& title = {}) = 0;
+
     // File dialogs; each returns the chosen full path, or the empty text when the user cancelled.
     virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;

@@ -85,6 +85,43 @@ private slots:
         dialogs.messageBox(nullptr, QStringLiteral("first\r\n\r\nsecond"));
     }
 
+    void questionAnswersYesOnlyForYes_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes clicked") << "click Yes" << true;
+        QTest::newRow("No clicked") << "click No" << false;
+        QTest::newRow("Enter takes the default") << "Enter" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+    }
+    void questionAnswersYesOnlyForYes() {
+        QFETCH(QString, answer);
+        QFETCH(bool, yes);
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        QStringList buttons;
+        QString title;
+        QString text;
+        whenDialogShows([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text().remove(QLatin1Char('&'));
+            if (answer == QLatin1String("click Yes"))
+                box->button(QMessageBox::Yes)->click();
+            else if (answer == QLatin1String("click No"))
+                box->button(QMessageBox::No)->click();
+            else
+                QTest::keyClick(box, answer == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QCOMPARE(dialogs.question(nullptr, QStringLiteral("Save anyway?\r\nReally?")), yes);
+        QCOMPARE(title, QStringLiteral("Plotvane"));
+        QCOMPARE(text, QStringLiteral("Save anyway?\nReally?"));
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"No", "Yes"}));
+    }
+
     void fileDialogShowsTheDescriptionAndAppliesThePattern() {
         QTemporaryDir dir;
         touch(dir.filePath(QStringLiteral("listed.tutodt")));

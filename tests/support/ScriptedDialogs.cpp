@@ -31,6 +31,14 @@ void ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& t
     calls_.append({Kind::MessageBox, title, text, {}, {}, {}});
 }
 
+bool ScriptedDialogs::question(QWidget*, const QString& text, const QString& title) {
+    calls_.append({Kind::Question, title, text, {}, {}, {}});
+    const QString reply = nextAnswer();
+    if (reply != QLatin1String("yes") && reply != QLatin1String("no") && !reply.isEmpty())
+        qFatal("a question answered \"%s\" instead of \"yes\" or \"no\"", qPrintable(reply));
+    return reply == QLatin1String("yes");
+}
+
 QString ScriptedDialogs::openFileName(QWidget*, const FileDialogRequest& request) {
     calls_.append({Kind::OpenFile, request.title, {}, {}, request, {}});
     return nextAnswer();

@@ -9,10 +9,11 @@
 namespace plotvane::test {
 
 // Answers the program's dialogs from a queue and records every call, so that no test ever waits on a modal window.
-// An input box or file dialog with no answer queued behaves as if the user cancelled; a print dialog likewise.
+// An input box or file dialog with no answer queued behaves as if the user cancelled; a print dialog likewise, and a
+// question is answered No.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { InputBox, MessageBox, OpenFile, SaveFile, Print };
+    enum class Kind { InputBox, MessageBox, Question, OpenFile, SaveFile, Print };
 
     struct Call {
         Kind kind;
@@ -23,8 +24,9 @@ public:
         PrintRequest print;
     };
 
-    // The next answers, in order: typed text for input boxes, chosen paths for file dialogs ("" cancels); for print
-    // dialogs "print" (the range the dialog preselected), "print all", "print selection", or "" to cancel.
+    // The next answers, in order: typed text for input boxes, chosen paths for file dialogs ("" cancels), "yes" or
+    // "no" for questions; for print dialogs "print" (the range the dialog preselected), "print all", "print
+    // selection", or "" to cancel.
     void answer(const QString& reply) { answers_.enqueue(reply); }
 
     const QList<Call>& calls() const { return calls_; }
@@ -38,6 +40,7 @@ public:
 
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
     void messageBox(QWidget* parent, const QString& text, const QString& title) override;
+    bool question(QWidget* parent, const QString& text, const QString& title) override;
     QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
     bool print(QWidget* parent, QPrinter& printer, const PrintRequest& request) override;
