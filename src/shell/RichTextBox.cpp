@@ -106,6 +106,7 @@ void RichTextBox::setText(const QString& text) {
     QTextCursor start(doc);
     setTextCursor(start);
     doc->clearUndoRedoStacks();
+    source_ = {};
 }
 
 void RichTextBox::alignAll(Qt::Alignment alignment) {

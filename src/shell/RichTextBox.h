@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtf/Rtf.h"
+
 #include <QTextEdit>
 
 #include <optional>
@@ -54,6 +56,15 @@ public:
 
     static Qt::Alignment toQt(ParagraphAlignment alignment);
 
+    // The file the content was read from (its canonical path) and what that file held that the box cannot show.
+    // Replacing the content with plain text forgets it.
+    struct Source {
+        QString file;
+        rtf::SkippedContent skipped;
+    };
+    const Source& source() const { return source_; }
+    void setSource(const Source& source) { source_ = source; }
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -62,6 +73,8 @@ protected:
 
 private:
     bool insertRtf(const QByteArray& data);
+
+    Source source_;
 };
 
 } // namespace plotvane

@@ -4,6 +4,7 @@
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 
+#include <QPointer>
 #include <QTextDocument>
 
 namespace plotvane {
@@ -36,8 +37,12 @@ rtf::ReadResult frmDocument::loadRtf(const QByteArray& data) {
         delete loaded;
         return result;
     }
-    // The box deletes the document it replaces when it owns it, as it owns every document it held.
+    // The box does not delete a document it was given, so the one replaced goes here; otherwise every file opened
+    // into this window would stay in memory until the window closes.
+    QPointer<QTextDocument> replaced = rtfText_->document();
     rtfText_->setDocument(loaded);
+    if (replaced && replaced != loaded)
+        delete replaced;
     return result;
 }
 

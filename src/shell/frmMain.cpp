@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -35,6 +36,60 @@ namespace {
 
 const QString defaultDocumentKey = QStringLiteral("frmDocument");
 const QString supportAddress = QStringLiteral("support@plotvane.example.org");
+
+// Far larger than any document a person writes, and small enough to read into memory at once.
+constexpr qint64 maxDocumentBytes = qint64(256) * 1024 * 1024;
+
+// Why a file cannot be opened as a document, decided before anything is read from it, or empty. Only a regular file
+// is read: opening a named pipe would wait for a writer, and a device such as /dev/zero never ends.
+QString unreadableReason(const QFileInfo& file) {
+    if (!file.exists())
+        return {}; // opening it says why
+    if (!file.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (file.size() > maxDocumentBytes)
+        return QStringLiteral("it is larger than %1 MB").arg(maxDocumentBytes / (1024 * 1024));
+    return {};
+}
+
+// "footnotes", "footnotes and pictures", "footnotes, pictures and objects".
+QString listed(const QStringList& names) {
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+// Asked before a save replaces the file the document was read from, when that file held more than the window shows.
+QString lossQuestion(const QStringList& lost, const QString& path) {
+    return QStringLiteral("This document came with %1 that Plotvane cannot keep. Saving over \"%2\" will remove "
+                          "them. Save anyway?")
+        .arg(listed(lost), path);
+}
+
+// Writes `data` to a temporary file that replaces the file at `path` only when every byte of it is on disk, so a
+// failed save leaves the old file as it was. Returns why it failed, or empty.
+QString writeWholeFile(const QString& path, const QByteArray& data) {
+    QSaveFile file(path);
+    // Unbuffered, so that every write reaches the file at once and its failure shows here: a failure met while a
+    // buffer is flushed at commit() would go unnoticed, and the cut-off file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    // A write may take only part of the data (a full disk, a size limit); the rest is offered again, so that a
+    // second refusal says why.
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 step = file.write(data.constData() + written, data.size() - written);
+        if (step <= 0) {
+            const QString reason = step < 0 ? file.errorString() : QStringLiteral("the disk took no more data");
+            file.cancelWriting();
+            return reason;
+        }
+        written += step;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(caption);
@@ -293,6 +348,11 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 void frmMain::loadDocument(frmDocument& document, const QString& path) {
+    const QString reason = unreadableReason(QFileInfo(path));
+    if (!reason.isEmpty()) {
+        context_.dialogs.messageBox(this, QStringLiteral("The file \"%1\" could not be opened: %2.").arg(path, reason));
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         context_.dialogs.messageBox(
@@ -311,6 +371,7 @@ void frmMain::loadDocument(frmDocument& document, const QString& path) {
                                     QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, result.error));
         return;
     }
+    document.rtfText()->setSource({QFileInfo(path).canonicalFilePath(), result.skipped});
     document.setWindowTitle(path);
 }
 
@@ -333,14 +394,20 @@ void frmMain::saveActiveDocument(const QString& title) {
     const QString path = askFileName(title, true);
     if (path.isEmpty())
         return;
-    // Written to a temporary file that replaces the old one only when complete, so a failed save damages nothing.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document->saveRtf()) < 0 || !file.commit()) {
-        context_.dialogs.messageBox(
-            this, QStringLiteral("The file \"%1\" could not be saved: %2.").arg(path, file.errorString()));
+    // Saving over the file the document came from loses what that file held beyond what the window shows.
+    const RichTextBox::Source& source = document->rtfText()->source();
+    const bool overSource = !source.file.isEmpty() && QFileInfo(path).canonicalFilePath() == source.file;
+    if (overSource && source.skipped &&
+        !context_.dialogs.question(this, lossQuestion(rtf::skippedContentNames(source.skipped), path)))
+        return;
+    const QString failure = writeWholeFile(path, document->saveRtf());
+    if (!failure.isEmpty()) {
+        context_.dialogs.messageBox(this, QStringLiteral("The file \"%1\" could not be saved: %2.").arg(path, failure));
         return;
     }
     document->setWindowTitle(path);
+    if (overSource)
+        document->rtfText()->setSource({}); // the file now holds only what the window shows
 }
 
 QString frmMain::helpContentsText() {

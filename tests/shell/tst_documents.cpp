@@ -7,12 +7,19 @@
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -61,6 +68,29 @@ void typeFormattedText(RichTextBox* box) {
     centred.setAlignment(Qt::AlignHCenter);
     cursor.mergeBlockFormat(centred);
 }
+
+// While it lives, no file this process writes can grow past `bytes`: a write that crosses the limit stores what fits
+// and the next one fails ("File too large"), as writes on a full disk do.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a refused write is an error, not the end of the program
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
 
 QTextCharFormat formatAt(const QTextDocument* document, int position) {
     QTextCursor cursor(const_cast<QTextDocument*>(document));
@@ -298,6 +328,258 @@ private slots:
         QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 2);
         QVERIFY(!QFile::exists(nowhere));
         QCOMPARE(document->windowTitle(), QStringLiteral("Document 1"));
+    }
+
+    // A save that the disk cuts short leaves the file that was there, says what happened and keeps the caption.
+    void aSaveCutShortKeepsTheOldFile_data() {
+        QTest::addColumn<double>("share"); // of the new file's size that fits before writes fail
+        QTest::newRow("a few bytes") << 0.0005;
+        QTest::newRow("half") << 0.5;
+        QTest::newRow("all but the last bytes") << 0.999;
+    }
+    void aSaveCutShortKeepsTheOldFile() {
+        QFETCH(double, share);
+        ShellFixture f;
+        QStringList lines;
+        for (int i = 1; i <= 10000; ++i)
+            lines << QStringLiteral("Paragraph %1 of the long document").arg(i);
+        f.main->setDefaultDocumentText(lines.join(QStringLiteral("\r\n")));
+        f.main->showDefaultDocument();
+        frmDocument* document = f.main->activeDocument();
+        const qint64 size = document->saveRtf().size();
+
+        const QString folder = f.dir.filePath(QStringLiteral("saved"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/story.rtf");
+        const QByteArray good = "{\\rtf1 The good file.}";
+        writeFile(path, good);
+
+        f.dialogs.answer(path);
+        {
+            FileSizeLimit limit(rlim_t(double(size) * share));
+            QVERIFY(limit.active());
+            f.trigger("mnuFileSaveAs");
+        }
+        QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 1);
+        const QString message = f.dialogs.last().text;
+        QVERIFY2(message.contains(QStringLiteral("\"") + path + QStringLiteral("\" could not be saved")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
+        QCOMPARE(document->windowTitle(), QStringLiteral("frmDocument"));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), good);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"story.rtf"}));
+
+        // Once there is room again the same save goes through.
+        f.dialogs.answer(path);
+        f.trigger("mnuFileSaveAs");
+        QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 1);
+        QCOMPARE(document->windowTitle(), path);
+        f.trigger("mnuFileNew");
+        f.dialogs.answer(path);
+        f.trigger("mnuFileOpen");
+        QCOMPARE(f.main->activeDocument()->rtfText()->text(), lines.join(QStringLiteral("\r\n")));
+    }
+
+    // Opening files one after another into the same window keeps only the last in memory.
+    void openingAgainFreesTheDocumentItReplaces() {
+        ShellFixture f;
+        f.trigger("mnuFileNew");
+        frmDocument* document = f.main->activeDocument();
+        QList<QPointer<QTextDocument>> replaced;
+        for (int i = 1; i <= 4; ++i) {
+            const QString path = f.dir.filePath(QStringLiteral("file%1.rtf").arg(i));
+            writeFile(path, "{\\rtf1 File " + QByteArray::number(i) + "}");
+            replaced << document->rtfText()->document();
+            f.dialogs.answer(path);
+            f.trigger("mnuFileOpen");
+            QCOMPARE(f.main->activeDocument(), document);
+            QCOMPARE(document->rtfText()->text(), QStringLiteral("File %1").arg(i));
+        }
+        for (const QPointer<QTextDocument>& earlier : replaced)
+            QVERIFY(earlier.isNull());
+        QVERIFY(document->rtfText()->document());
+
+        // A file that cannot be read replaces nothing, so nothing is freed.
+        QPointer<QTextDocument> current = document->rtfText()->document();
+        f.dialogs.answer(f.dir.filePath(QStringLiteral("missing.rtf")));
+        f.trigger("mnuFileOpen");
+        QCOMPARE(document->rtfText()->document(), current.data());
+        QCOMPARE(document->rtfText()->text(), QStringLiteral("File 4"));
+    }
+
+    // What is not a regular file, or is too big to be a document, is refused before anything is read from it.
+    void refusesWhatIsNoDocumentFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "pipe"
+                                    << "it is not a regular file";
+        QTest::newRow("endless device") << "/dev/zero"
+                                        << "it is not a regular file";
+        QTest::newRow("folder") << "folder"
+                                << "it is not a regular file";
+        QTest::newRow("just over 256 MB") << "big"
+                                          << "it is larger than 256 MB";
+    }
+    void refusesWhatIsNoDocumentFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        ShellFixture f;
+        QString path = kind;
+        if (kind == QLatin1String("pipe")) {
+            path = f.dir.filePath(QStringLiteral("pipe.rtf"));
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            path = f.dir.filePath(QStringLiteral("folder.rtf"));
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("big")) {
+            path = f.dir.filePath(QStringLiteral("big.rtf"));
+            writeFile(path, "{\\rtf1 big}");
+            QVERIFY(QFile::resize(path, qint64(256) * 1024 * 1024 + 1)); // sparse: takes no room on disk
+        }
+        QVERIFY(QFileInfo::exists(path));
+        f.trigger("mnuFileNew");
+        frmDocument* document = f.main->activeDocument();
+        QTest::keyClicks(document->rtfText(), QStringLiteral("kept"));
+
+        f.dialogs.answer(path);
+        f.trigger("mnuFileOpen");
+        QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 1);
+        QCOMPARE(f.dialogs.last().text, QStringLiteral("The file \"%1\" could not be opened: %2.").arg(path, reason));
+        QCOMPARE(document->windowTitle(), QStringLiteral("Document 1"));
+        QCOMPARE(document->rtfText()->text(), QStringLiteral("kept"));
+    }
+
+    // Characters that have no key of their own, pasted or typed through an input method, survive a save.
+    void unusualCharactersSurviveSaveAndReopen() {
+        ShellFixture f;
+        f.trigger("mnuFileNew");
+        frmDocument* document = f.main->activeDocument();
+        RichTextBox* box = document->rtfText();
+        const QString pasted = QStringLiteral("page\fbreak, vertical\vtab, escape\x1b, null") + QChar(0) +
+                               QStringLiteral(" and the rest\x01\x1f\x7f\u0085.");
+        QTest::keyClicks(box, QStringLiteral("typed "));
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(QChar::ObjectReplacementCharacter),
+                            Qt::NoModifier);
+        const QString expected = QStringLiteral("typed ") + pasted + QChar::ObjectReplacementCharacter;
+        QCOMPARE(box->document()->toRawText(), expected);
+
+        const QString path = f.dir.filePath(QStringLiteral("odd.rtf"));
+        f.dialogs.answer(path);
+        f.trigger("mnuFileSaveAs");
+        f.trigger("mnuFileNew");
+        f.dialogs.answer(path);
+        f.trigger("mnuFileOpen");
+        QVERIFY(f.dialogs.calls(Kind::MessageBox).isEmpty());
+        QVERIFY(f.main->activeDocument() != document);
+        QCOMPARE(f.main->activeDocument()->rtfText()->document()->toRawText(), expected);
+    }
+
+    // Saving over the file a document was read from, when that file held what the window cannot show, asks first.
+    void savingOverAFileWithHiddenContentAsks_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("saveAs"); // "same", "same by another name", "other"
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("lost"); // in the question, empty when none is asked
+        QTest::addColumn<bool>("saved");
+        const QByteArray rich = "{\\rtf1 Text{\\footnote note}{\\pict\\pngblip 00}}";
+        QTest::newRow("No cancels the save") << rich << "same"
+                                             << "no"
+                                             << "footnotes and pictures" << false;
+        QTest::newRow("Yes saves") << rich << "same"
+                                   << "yes"
+                                   << "footnotes and pictures" << true;
+        QTest::newRow("the same file by another name") << rich << "same by another name"
+                                                       << "no"
+                                                       << "footnotes and pictures" << false;
+        QTest::newRow("three kinds") << QByteArray("{\\rtf1 Text{\\header h}{\\object x}"
+                                                   "{\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt !}}}")
+                                     << "same"
+                                     << "yes"
+                                     << "headers and footers, objects and link targets" << true;
+        QTest::newRow("another file") << rich << "other"
+                                      << ""
+                                      << "" << true;
+        QTest::newRow("nothing left out") << QByteArray("{\\rtf1 Text{\\info{\\title T}}}") << "same"
+                                          << ""
+                                          << "" << true;
+    }
+    void savingOverAFileWithHiddenContentAsks() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, saveAs);
+        QFETCH(QString, answer);
+        QFETCH(QString, lost);
+        QFETCH(bool, saved);
+        ShellFixture f;
+        QVERIFY(QDir().mkpath(f.dir.filePath(QStringLiteral("notes"))));
+        const QString path = f.dir.filePath(QStringLiteral("notes/from elsewhere.rtf"));
+        writeFile(path, content);
+        f.dialogs.answer(path);
+        f.trigger("mnuFileOpen");
+        frmDocument* document = f.main->activeDocument();
+        QTest::keyClicks(document->rtfText(), QStringLiteral("More "));
+        const QString title = document->windowTitle();
+
+        QString target = path;
+        if (saveAs == QLatin1String("same by another name"))
+            target = f.dir.filePath(QStringLiteral("notes/../notes/from elsewhere.rtf"));
+        else if (saveAs == QLatin1String("other"))
+            target = f.dir.filePath(QStringLiteral("notes/copy.rtf"));
+        f.dialogs.answer(target);
+        if (!answer.isEmpty())
+            f.dialogs.answer(answer);
+        f.trigger("mnuFileSave");
+
+        const QList<ScriptedDialogs::Call> questions = f.dialogs.calls(Kind::Question);
+        if (lost.isEmpty()) {
+            QVERIFY(questions.isEmpty());
+        } else {
+            QCOMPARE(questions.size(), 1);
+            QCOMPARE(questions.first().text, QStringLiteral("This document came with %1 that Plotvane cannot keep. "
+                                                            "Saving over \"%2\" will remove them. Save anyway?")
+                                                 .arg(lost, target));
+            QCOMPARE(questions.first().title, QString());
+        }
+        QCOMPARE(f.dialogs.pendingAnswers(), 0);
+        QVERIFY(f.dialogs.calls(Kind::MessageBox).isEmpty());
+        QCOMPARE(document->windowTitle(), saved ? target : title);
+        QTextDocument onDisk;
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(rtf::read(file.readAll(), onDisk).ok);
+        QCOMPARE(onDisk.toPlainText().startsWith(QLatin1String("More Text")), saved);
+    }
+
+    // Once the user said Yes the file holds nothing more to lose; text put in the window afresh was not read from it.
+    void theQuestionComesOnceAndOnlyForWhatWasRead() {
+        ShellFixture f;
+        const QString path = f.dir.filePath(QStringLiteral("rich.rtf"));
+        writeFile(path, "{\\rtf1 Text{\\footnote note}}");
+        f.main->showDefaultDocument();
+        f.dialogs.answer(path);
+        f.trigger("mnuFileOpen");
+        QCOMPARE(f.main->defaultDocumentText(), QStringLiteral("Text"));
+
+        f.dialogs.answer(path);
+        f.dialogs.answer(QStringLiteral("yes"));
+        f.trigger("mnuFileSave");
+        QCOMPARE(f.dialogs.calls(Kind::Question).size(), 1);
+        f.dialogs.answer(path);
+        f.trigger("mnuFileSave");
+        QCOMPARE(f.dialogs.calls(Kind::Question).size(), 1);
+        QCOMPARE(f.dialogs.calls(Kind::SaveFile).size(), 2);
+
+        writeFile(path, "{\\rtf1 Text{\\footnote note}}");
+        f.dialogs.answer(path);
+        f.trigger("mnuFileOpen");
+        f.main->setDefaultDocumentText(QStringLiteral("A generated document"));
+        f.dialogs.answer(path);
+        f.trigger("mnuFileSave");
+        QCOMPARE(f.dialogs.calls(Kind::Question).size(), 1);
+        QCOMPARE(f.main->defaultDocument()->windowTitle(), path);
     }
 
     void closeEmptiesOnlyTheDefaultDocument() {
