@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/MachineRegistry.h"
+#include "platform/ProcessStarter.h"
+
 #include <QString>
 
 namespace plotvane {
@@ -7,12 +10,15 @@ namespace plotvane {
 class Dialogs;
 class SettingsStore;
 
-// What the windows need from outside: the dialogs the user answers, the settings store, and the program folder
-// (the folder holding the executable, below which the document-kind folders live). Tests give their own.
+// What the windows need from outside: the dialogs the user answers, the settings store, the program folder (the
+// folder holding the executable, below which the document-kind folders live), the starter of outside programs and
+// the machine's registry stand-in. Tests give their own.
 struct AppContext {
     Dialogs& dialogs;
     SettingsStore& settings;
     QString programFolder;
+    ProcessStarter& processes = ProcessStarter::native();
+    const MachineRegistry& registry = MachineRegistry::system();
 };
 
 } // namespace plotvane

@@ -1,9 +1,13 @@
 #include "shell/frmAbout.h"
 
+#include "core/SystemInformation.h"
 #include "core/Version.h"
+#include "platform/Dialogs.h"
+#include "shell/AppContext.h"
 #include "shell/Artwork.h"
 #include "shell/Look.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +27,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
     return created;
 }
 
+// One line of the etched separator Line1.
+void line(QWidget* parent, int index, const QColor& colour, const QRect& place) {
+    auto* drawn = new QFrame(parent);
+    drawn->setObjectName(QStringLiteral("Line1_%1").arg(index));
+    drawn->setGeometry(place);
+    drawn->setStyleSheet(QStringLiteral("QFrame { border: none; background-color: %1; }").arg(colour.name()));
+}
+
 } // namespace
 
 frmAbout::frmAbout() {
@@ -39,6 +51,9 @@ frmAbout::frmAbout() {
     label(this, "lblTitle", QStringLiteral("Plotvane"), QRect(134, 8, 273, 32));
     lblVersion_ = label(this, "lblVersion", QStringLiteral("Version"), QRect(134, 44, 273, 15));
     label(this, "lblDescription", QStringLiteral("A Plotvane..."), QRect(134, 67, 273, 46));
+    // A white line 2 pixels high with a green one over its top pixel.
+    line(this, 0, Qt::white, QRect(16, 128, 362, 2));
+    line(this, 1, look::green, QRect(16, 128, 362, 1));
     lblDisclaimer_ = label(this, "lblDisclaimer", QStringLiteral("Warning: ..."), QRect(8, 136, 313, 175));
 
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -46,6 +61,12 @@ frmAbout::frmAbout() {
     cmdOK->setGeometry(328, 152, 98, 39);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    cmdSysInfo->setGeometry(328, 256, 97, 39);
+    cmdSysInfo->setAutoDefault(false);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
     connect(this, &QDialog::finished, this, &QWidget::close);
 
     load();
@@ -62,10 +83,26 @@ frmAbout* frmAbout::instance() {
     return current;
 }
 
-void frmAbout::showModal(QWidget* owner) {
+frmAbout* frmAbout::showModal(QWidget* owner, const AppContext& context) {
     frmAbout* about = instance();
+    about->context_ = &context;
     about->setParent(owner, Qt::Dialog);
-    about->exec();
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show(); // centred on its owner
+    about->activateWindow();
+    return about;
+}
+
+void frmAbout::StartSysInfo() {
+    if (!context_)
+        return;
+    if (!startSystemInformation(context_->registry, context_->processes))
+        context_->dialogs.messageBox(this, QStringLiteral("System Information Is Unavailable At This Time"));
+}
+
+bool frmAbout::GetKeyValue(quint32 KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) const {
+    const MachineRegistry& registry = context_ ? context_->registry : MachineRegistry::system();
+    return plotvane::GetKeyValue(registry, KeyRoot, KeyName, SubKeyRef, KeyVal);
 }
 
 QString frmAbout::disclaimerCaption() const {

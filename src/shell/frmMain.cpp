@@ -177,7 +177,7 @@ void frmMain::createMenus() {
             &QAction::triggered, this, &frmMain::mnuHelpContents_Click);
     addBar(help, "mnuHelpBar0");
     connect(addItem(help, "mnuHelpAbout", QStringLiteral("&About ")), &QAction::triggered, this,
-            [this] { frmAbout::showModal(this); });
+            [this] { frmAbout::showModal(this, context_); });
 
     QAction* showMenu = bar->addAction(QStringLiteral("&Show Menu"));
     showMenu->setObjectName(QStringLiteral("mnuSM"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
+#include "ScriptedProcesses.h"
+#include "platform/MachineRegistry.h"
 #include "platform/SettingsStore.h"
 #include "shell/frmMain.h"
 
@@ -12,11 +14,14 @@
 
 namespace plotvane::test {
 
-// A fresh main window for one test: scripted dialogs, a settings file and a program folder of its own, shown and
-// active as after start-up.
+// A fresh main window for one test: scripted dialogs, a settings file, a program folder and a registry stand-in
+// (Registry.ini, absent until the test writes it) of its own, and outside programs recorded instead of started;
+// shown and active as after start-up.
 struct ShellFixture {
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
+    ScriptedProcesses processes;
+    MachineRegistry registry{dir.filePath(QStringLiteral("Registry.ini"))};
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<frmMain> main;
 
@@ -31,7 +36,7 @@ struct ShellFixture {
 
     // Starts (or starts again, after a close) the main window on the same settings and program folder.
     void start() {
-        main = std::make_unique<frmMain>(AppContext{dialogs, *settings, programFolder()});
+        main = std::make_unique<frmMain>(AppContext{dialogs, *settings, programFolder(), processes, registry});
         main->showMaximized();
         QApplication::setActiveWindow(main.get());
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
