@@ -2,6 +2,7 @@
 
 #include "launcher/ToolWindow.h"
 #include "shell/Look.h"
+#include "tutorials/TutorialWindow.h"
 #include "wizards/CADD.h"
 #include "wizards/PYGFD.h"
 
@@ -19,14 +20,14 @@ template <class W> QWidget* openTool(frmMain& main) {
 
 // Every button, in keyboard order. A button whose target is nullptr opens a window the program does not have yet
 // (named in the comment): it does nothing at all. Giving it its window is one change here, e.g.
-// `&openTool<tutsprite>`.
+// `&openTool<PYG>`.
 using enum Form1::Action;
 const Form1::Button buttons[] = {
     {1, "Create A Design Document", OpenTool, &openTool<CADD>, nullptr},
-    {2, "Tutorial On Making Sprites", OpenTool, /* tutsprite */ nullptr, nullptr},
-    {3, "Tutorial On Making Textures", OpenTool, /* tuttex */ nullptr, nullptr},
-    {4, "Tutorial On Making And Gathering Images For Your Game", OpenTool, /* tutmagifyg */ nullptr, nullptr},
-    {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", OpenTool, /* tutmcsam */ nullptr, nullptr},
+    {2, "Tutorial On Making Sprites", OpenTool, &openTool<tutsprite>, nullptr},
+    {3, "Tutorial On Making Textures", OpenTool, &openTool<tuttex>, nullptr},
+    {4, "Tutorial On Making And Gathering Images For Your Game", OpenTool, &openTool<tutmagifyg>, nullptr},
+    {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", OpenTool, &openTool<tutmcsam>, nullptr},
     {6, "Create A Story For Story-Driven-Games", OpenTool, /* CASFSDG */ nullptr, nullptr},
     {7, "Plan Your Game", OpenTool, /* PYG */ nullptr, nullptr},
     {8, "Preparing Your Game For Distribution", OpenTool, &openTool<PYGFD>, nullptr},
@@ -38,7 +39,7 @@ const Form1::Button buttons[] = {
     {14, "Open A Story For Story-Driven-Games", PrepareDocument, nullptr, "SFStoryDrivenGames"},
     {15, "Open A Plan For Your Game", PrepareDocument, nullptr, "GPlan"},
     {16, "Open A Distribution Preparation Report", PrepareDocument, nullptr, "DistPrepRep"},
-    {17, "Tutorial On The Tools Of Drama", OpenTool, /* tottod */ nullptr, nullptr},
+    {17, "Tutorial On The Tools Of Drama", OpenTool, &openTool<tottod>, nullptr},
     {18, "Open Your Notes On The Tools Of Drama", PrepareDocument, nullptr, "tuttod"},
     {19, "Plotvane GML Code Database", OpenDatabase, /* PlotvaneGMLDatabase */ nullptr, nullptr},
 };

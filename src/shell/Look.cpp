@@ -18,7 +18,7 @@ QPushButton {
 }
 QPushButton:pressed { border-style: inset; }
 QPushButton:focus { outline: 1px dotted black; }
-QLineEdit, QComboBox, QSpinBox { color: black; background-color: rgb(255, 255, 0); }
+QLineEdit, QComboBox, QSpinBox, QPlainTextEdit { color: black; background-color: rgb(255, 255, 0); }
 QTextEdit { color: black; background-color: white; }
 )";
 

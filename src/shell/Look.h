@@ -14,8 +14,8 @@ inline const QColor yellow{255, 255, 0};
 void applyApplicationLook(QApplication& app);
 
 // Black background; green labels, check boxes, option buttons and lines; green-faced buttons; yellow single-line
-// boxes and combo boxes with black text; white rich-text boxes with black text. Applies to `window` and everything
-// inside it, and to nothing else.
+// boxes, combo boxes and plain multi-line boxes with black text; white rich-text boxes with black text. Applies to
+// `window` and everything inside it, and to nothing else.
 void applyWindowLook(QWidget* window);
 
 } // namespace plotvane::look

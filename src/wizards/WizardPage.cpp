@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -105,6 +106,15 @@ void WizardPage::create(const Control& control) {
         widget = new UpDown(this);
         widget->setGeometry(control.place);
         break;
+    case Part::TextArea: {
+        auto* box = new QPlainTextEdit(text, this);
+        box->setTabChangesFocus(true);
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setGeometry(control.place);
+        widget = box;
+        break;
+    }
     }
     widget->setObjectName(QString::fromLatin1(control.name));
     if (control.toolTip)

@@ -29,6 +29,7 @@ public:
         Button,      // button with a green face
         Line,        // green line; `place` is its bounding box
         UpDown,      // spin buttons, an up arrow above a down arrow
+        TextArea,    // multi-line plain-text box, yellow, with a vertical scroll bar; wraps at words
     };
 
     struct Control {

@@ -228,12 +228,11 @@ private slots:
         QCOMPARE(asked.file.filter.pattern, QStringLiteral("*.dsgndoc"));
     }
 
-    // The tutorials, the story and game-plan wizards and the database window are not part of the program yet: their
-    // buttons leave everything as it was, the menu in front and no window opened.
+    // The story and game-plan wizards and the database window are not part of the program yet: their buttons leave
+    // everything as it was, the menu in front and no window opened.
     void buttonsOfWindowsStillToComeDoNothing_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name :
-             {"Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command17", "Command19"})
+        for (const char* name : {"Command6", "Command7", "Command19"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void buttonsOfWindowsStillToComeDoNothing() {

@@ -1,0 +1,89 @@
+#include "tutorials/TutorialWindow.h"
+
+#include "shell/Workspace.h"
+#include "shell/frmMain.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace plotvane {
+
+namespace {
+
+using Tutorial = TutorialWindow::Tutorial;
+
+const Tutorial sprites{
+    "tutsprite", "Tutorial On Making Sprites", "tutsprite", "RichTextBox2", {789, 488}, {777, 305}, 89, 448, 33};
+const Tutorial textures{
+    "tuttex", "Tutorial On Making Textures", "tuttex", "RichTextBox1", {780, 462}, {769, 305}, 49, 400, 57};
+const Tutorial images{"tutmagifyg",
+                      "Tutorial On Making And Gathering Images For Your Game",
+                      "tutmagifyg",
+                      "RichTextBox1",
+                      {777, 487},
+                      {761, 305},
+                      97,
+                      448,
+                      33};
+const Tutorial cutScenes{"tutmcsam", "Tutorial On Making Cut-Scenes and Movies For Your Game",
+                         "tutmcsam", "RichTextBox1",
+                         {789, 488}, {777, 305},
+                         89,         440,
+                         41};
+// These notes are saved under the kind "tuttod", not under the window's name.
+const Tutorial drama{
+    "tottod", "Tutorial On The Tools Of Drama", "tuttod", "RichTextBox1", {777, 448}, {761, 297}, 49, 408, 33};
+
+} // namespace
+
+TutorialWindow::TutorialWindow(frmMain& main, const Tutorial& tutorial)
+    : WizardPage(main, tutorial.name, tutorial.caption, tutorial.clientArea,
+                 {
+                     {Part::TextArea, "Text1", {{8, 8}, tutorial.text1}},
+                     // Sized to its caption, which runs a few pixels wider than the text box above it leaves room
+                     // for in a single line.
+                     {Part::Label,
+                      "Label1",
+                      {8, 320, 0, 0},
+                      "You can make notes about this tutorial and then save them. To make notes enter them in the box "
+                      "below:"},
+                     {Part::RichTextBox, tutorial.notesBox, {8, 344, tutorial.text1.width(), tutorial.notesHeight}},
+                     {Part::Button,
+                      "Command1",
+                      {8, tutorial.commandTop, tutorial.text1.width(), tutorial.commandHeight},
+                      "Save Your Notes"},
+                 },
+                 {QStringLiteral("Text1"), QString::fromLatin1(tutorial.notesBox), QStringLiteral("Command1")}),
+      kind_(QString::fromLatin1(tutorial.kind)), notesBox_(QString::fromLatin1(tutorial.notesBox)) {
+    QString text = tutorialText(QString::fromLatin1(tutorial.name));
+    control<QPlainTextEdit>(QStringLiteral("Text1"))
+        ->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &TutorialWindow::Command1_Click);
+}
+
+QString TutorialWindow::tutorialText(const QString& name) {
+    QFile file(QStringLiteral(":/tutorials/") + name + QStringLiteral(".txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the tutorial text %s is missing from the program", qPrintable(file.fileName()));
+    return QString::fromUtf8(file.readAll());
+}
+
+void TutorialWindow::Command1_Click() {
+    frmMain& main = this->main();
+    // Only the notes' text goes over, with its line breaks; whatever the document window held is replaced.
+    main.setDefaultDocumentText(read(notesBox_));
+    main.workspace().hide(this);
+    main.showDefaultDocument();
+    main.setDocumentKind(kind_);
+    empty(notesBox_);
+}
+
+tutsprite::tutsprite(frmMain& main) : TutorialWindow(main, sprites) {}
+tuttex::tuttex(frmMain& main) : TutorialWindow(main, textures) {}
+tutmagifyg::tutmagifyg(frmMain& main) : TutorialWindow(main, images) {}
+tutmcsam::tutmcsam(frmMain& main) : TutorialWindow(main, cutScenes) {}
+tottod::tottod(frmMain& main) : TutorialWindow(main, drama) {}
+
+} // namespace plotvane
