@@ -14,26 +14,61 @@ namespace {
 using Tutorial = TutorialWindow::Tutorial;
 
 const Tutorial sprites{
-    "tutsprite", "Tutorial On Making Sprites", "tutsprite", "RichTextBox2", {789, 488}, {777, 305}, 89, 448, 33};
+    .name = "tutsprite",
+    .caption = "Tutorial On Making Sprites",
+    .kind = "tutsprite",
+    .notesBox = "RichTextBox2",
+    .clientArea = {789, 488},
+    .text1 = {777, 305},
+    .notesHeight = 89,
+    .commandTop = 448,
+    .commandHeight = 33,
+};
 const Tutorial textures{
-    "tuttex", "Tutorial On Making Textures", "tuttex", "RichTextBox1", {780, 462}, {769, 305}, 49, 400, 57};
-const Tutorial images{"tutmagifyg",
-                      "Tutorial On Making And Gathering Images For Your Game",
-                      "tutmagifyg",
-                      "RichTextBox1",
-                      {777, 487},
-                      {761, 305},
-                      97,
-                      448,
-                      33};
-const Tutorial cutScenes{"tutmcsam", "Tutorial On Making Cut-Scenes and Movies For Your Game",
-                         "tutmcsam", "RichTextBox1",
-                         {789, 488}, {777, 305},
-                         89,         440,
-                         41};
+    .name = "tuttex",
+    .caption = "Tutorial On Making Textures",
+    .kind = "tuttex",
+    .notesBox = "RichTextBox1",
+    .clientArea = {780, 462},
+    .text1 = {769, 305},
+    .notesHeight = 49,
+    .commandTop = 400,
+    .commandHeight = 57,
+};
+const Tutorial images{
+    .name = "tutmagifyg",
+    .caption = "Tutorial On Making And Gathering Images For Your Game",
+    .kind = "tutmagifyg",
+    .notesBox = "RichTextBox1",
+    .clientArea = {777, 487},
+    .text1 = {761, 305},
+    .notesHeight = 97,
+    .commandTop = 448,
+    .commandHeight = 33,
+};
+const Tutorial cutScenes{
+    .name = "tutmcsam",
+    .caption = "Tutorial On Making Cut-Scenes and Movies For Your Game",
+    .kind = "tutmcsam",
+    .notesBox = "RichTextBox1",
+    .clientArea = {789, 488},
+    .text1 = {777, 305},
+    .notesHeight = 89,
+    .commandTop = 440,
+    .commandHeight = 41,
+};
 // These notes are saved under the kind "tuttod", not under the window's name.
 const Tutorial drama{
-    "tottod", "Tutorial On The Tools Of Drama", "tuttod", "RichTextBox1", {777, 448}, {761, 297}, 49, 408, 33};
+    .name = "tottod",
+    .caption = "Tutorial On The Tools Of Drama",
+    .kind = "tuttod",
+    .notesBox = "RichTextBox1",
+    .clientArea = {777, 448},
+    .text1 = {761, 297},
+    .notesHeight = 49,
+    .commandTop = 408,
+    .commandHeight = 33,
+};
 
 } // namespace
 
@@ -41,8 +76,7 @@ TutorialWindow::TutorialWindow(frmMain& main, const Tutorial& tutorial)
     : WizardPage(main, tutorial.name, tutorial.caption, tutorial.clientArea,
                  {
                      {Part::TextArea, "Text1", {{8, 8}, tutorial.text1}},
-                     // Sized to its caption, which runs a few pixels wider than the text box above it leaves room
-                     // for in a single line.
+                     // Sized to its caption, so that the whole prompt stays on one line.
                      {Part::Label,
                       "Label1",
                       {8, 320, 0, 0},
