@@ -86,7 +86,8 @@ frmAbout* frmAbout::instance() {
 frmAbout* frmAbout::showModal(QWidget* owner, const AppContext& context) {
     frmAbout* about = instance();
     about->context_ = &context;
-    about->setParent(owner, Qt::Dialog);
+    // A fixed-size dialog: a title and a close box, nothing to minimise or maximise.
+    about->setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     about->setWindowModality(Qt::ApplicationModal);
     about->show(); // centred on its owner
     about->activateWindow();
@@ -96,8 +97,9 @@ frmAbout* frmAbout::showModal(QWidget* owner, const AppContext& context) {
 void frmAbout::StartSysInfo() {
     if (!context_)
         return;
+    // The message belongs to the main window, so that it does not take on this box's colours.
     if (!startSystemInformation(context_->registry, context_->processes))
-        context_->dialogs.messageBox(this, QStringLiteral("System Information Is Unavailable At This Time"));
+        context_->dialogs.messageBox(parentWidget(), QStringLiteral("System Information Is Unavailable At This Time"));
 }
 
 bool frmAbout::GetKeyValue(quint32 KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) const {

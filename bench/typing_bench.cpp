@@ -1,0 +1,158 @@
+// Typing benchmark, run on demand:
+//
+//     typing_bench [path/to/big.rtf] [--runs N] [--chars N]
+//
+// It opens big.rtf (by default /work/shared/rtf-corpus/big/big.rtf, about 10 MB) through File > Open into two
+// document windows of one main window, and types 1,000 characters (one key press and release each, the event loop
+// running after every key, as when a user types) with the caret at the start, the middle and the end of the
+// document. One window has the toolbar follow its selection, as every document window does; in the other that
+// tracking is cut off. It prints the time per character for each and their ratio:
+//     on/off  typing with the toolbar following the selection vs. without (target <= 1.2)
+// Every time is the best of N runs (3 by default) after one run that is not counted; the typed text is removed
+// again after each run, and the two windows take turns.
+
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+#include "shell/RichTextBox.h"
+#include "shell/Workspace.h"
+#include "shell/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr const char* kDefaultBig = "/work/shared/rtf-corpus/big/big.rtf";
+
+// Answers File > Open with the benchmark's file; asks nothing else.
+class BenchDialogs : public plotvane::Dialogs {
+public:
+    explicit BenchDialogs(QString path) : path_(std::move(path)) {}
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    void messageBox(QWidget*, const QString& text, const QString&) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    QString openFileName(QWidget*, const plotvane::FileDialogRequest&) override { return path_; }
+    QString saveFileName(QWidget*, const plotvane::FileDialogRequest&) override { return {}; }
+    bool print(QWidget*, QPrinter&, const plotvane::PrintRequest&) override { return false; }
+
+private:
+    QString path_;
+};
+
+// Types `count` characters at the caret as key presses and releases, letting the event loop run after each.
+// Returns seconds.
+double typeCharacters(plotvane::RichTextBox* box, int count) {
+    static const QString letters = QStringLiteral("the quick brown fox jumps over a lazy dog ");
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        const QChar c = letters.at(i % letters.size());
+        const Qt::Key key = c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(Qt::Key_A + (c.unicode() - 'a'));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+        QApplication::processEvents();
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString path = QString::fromLatin1(kDefaultBig);
+    int runs = 3;
+    int chars = 1000;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--chars") && i + 1 < args.size())
+            chars = std::max(1, args[++i].toInt());
+        else
+            path = args[i];
+    }
+    if (!QFileInfo(path).isFile()) {
+        std::fprintf(stderr, "typing_bench: no file %s\n", qPrintable(path));
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    BenchDialogs dialogs(path);
+    plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
+    plotvane::frmMain main({dialogs, settings, dir.path()});
+    main.resize(1024, 768);
+    main.show();
+
+    // Two windows holding the same document; the second one's selection no longer reaches the toolbar.
+    plotvane::RichTextBox* boxes[2] = {};
+    for (plotvane::RichTextBox*& box : boxes) {
+        plotvane::frmDocument* document = main.CreateDocumentWindow();
+        QElapsedTimer opening;
+        opening.start();
+        main.mnuFileOpen_Click();
+        box = document->rtfText();
+        std::printf("opened %s: %.2f s, %d characters\n", qPrintable(QFileInfo(path).fileName()),
+                    opening.nsecsElapsed() / 1e9, box->document()->characterCount());
+    }
+    QObject::disconnect(boxes[1], nullptr, &main, nullptr);
+
+    struct Place {
+        const char* name;
+        double fraction;
+    };
+    const Place places[] = {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}};
+    std::printf("\n%-8s %16s %16s %8s\n", "caret", "tracking on", "tracking off", "on/off");
+    bool withinTarget = true;
+    for (const Place& place : places) {
+        double best[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+        for (int run = 0; run <= runs; ++run) {
+            for (int mode = 0; mode < 2; ++mode) {
+                plotvane::RichTextBox* box = boxes[mode];
+                main.clientArea()->setActiveSubWindow(plotvane::Workspace::frameOf(box->parentWidget()));
+                QApplication::processEvents();
+                const int last = box->document()->characterCount() - 1;
+                const int at = int(last * place.fraction);
+                QTextCursor caret(box->document());
+                caret.setPosition(at);
+                box->setTextCursor(caret);
+                box->ensureCursorVisible();
+                QApplication::processEvents();
+
+                const double seconds = typeCharacters(box, chars);
+                if (run > 0) // the first run of each window and place warms it up
+                    best[mode] = std::min(best[mode], seconds);
+
+                QTextCursor typed(box->document());
+                typed.setPosition(at);
+                typed.setPosition(at + chars, QTextCursor::KeepAnchor);
+                typed.removeSelectedText();
+            }
+        }
+        const double on = best[0] / chars * 1e6;
+        const double off = best[1] / chars * 1e6;
+        const double ratio = on / off;
+        withinTarget = withinTarget && ratio <= 1.2;
+        std::printf("%-8s %13.1f us %13.1f us %8.2f\n", place.name, on, off, ratio);
+    }
+    std::printf("\nper character, best of %d runs of %d characters; target on/off <= 1.2: %s\n", runs, chars,
+                withinTarget ? "met" : "NOT met");
+    return 0;
+}
