@@ -12,6 +12,7 @@ namespace {
 const char* const windowStyle = R"(
 QLabel { color: rgb(0, 255, 0); background: transparent; }
 QCheckBox, QRadioButton { color: rgb(0, 255, 0); }
+QCheckBox:disabled, QRadioButton:disabled { color: rgb(128, 128, 128); }
 QPushButton {
     color: black; background-color: rgb(0, 255, 0);
     border: 2px outset rgb(0, 170, 0); padding: 1px 4px;

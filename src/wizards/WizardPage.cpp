@@ -4,6 +4,7 @@
 #include "shell/RichTextBox.h"
 #include "wizards/UpDown.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace plotvane {
 
@@ -27,6 +30,44 @@ protected:
         painter.fillRect(rect(), look::green);
     }
 };
+
+// An option button or check box whose caption wraps onto further lines when it is wider than the space beside the
+// indicator. A caption that fits is drawn as usual.
+template <class Button, QStyle::ControlElement element, QStyle::SubElement contents>
+class WrappingButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        const QRect space = this->style()->subElementRect(contents, &option, this);
+        if (this->fontMetrics().horizontalAdvance(option.text) <= space.width()) {
+            Button::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(element, option);
+        painter.drawItemText(space, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, option.palette,
+                             this->isEnabled(), caption, QPalette::WindowText);
+    }
+};
+
+using OptionButton = WrappingButton<QRadioButton, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents>;
+using CheckBox = WrappingButton<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents>;
+
+// Places a control at `place`, or at its top left corner with the size of its caption when `place` has no size.
+void place(QWidget* widget, const QRect& place) {
+    if (place.isEmpty()) {
+        widget->move(place.topLeft());
+        widget->adjustSize();
+    } else {
+        widget->setGeometry(place);
+    }
+}
 
 } // namespace
 
@@ -91,8 +132,12 @@ void WizardPage::create(const Control& control) {
         break;
     }
     case Part::Option:
-        widget = new QRadioButton(text, this);
-        widget->setGeometry(control.place);
+        widget = new OptionButton(text, this);
+        place(widget, control.place);
+        break;
+    case Part::CheckBox:
+        widget = new CheckBox(text, this);
+        place(widget, control.place);
         break;
     case Part::Button:
         widget = new QPushButton(text, this);
@@ -119,6 +164,16 @@ void WizardPage::create(const Control& control) {
     widget->setObjectName(QString::fromLatin1(control.name));
     if (control.toolTip)
         widget->setToolTip(QString::fromUtf8(control.toolTip));
+    switch (control.start) {
+    case Start::Shown:
+        break;
+    case Start::Hidden:
+        widget->hide();
+        break;
+    case Start::Disabled:
+        widget->setEnabled(false);
+        break;
+    }
 }
 
 QString WizardPage::read(const QString& name) const {

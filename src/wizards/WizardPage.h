@@ -25,19 +25,30 @@ public:
         TextBox,     // single-line box, yellow; `text` is what it holds at first
         ComboBox,    // a list under an editable text field, yellow; the window fills the list
         RichTextBox, // multi-line rich-text box, white
-        Option,      // option button
+        Option,      // option button; the option buttons of a page form one group
         Button,      // button with a green face
         Line,        // green line; `place` is its bounding box
         UpDown,      // spin buttons, an up arrow above a down arrow
         TextArea,    // multi-line plain-text box, yellow, with a vertical scroll bar; wraps at words
+        CheckBox,    // check box
+        // An option button or check box given no size takes the size of its caption; one whose caption is wider
+        // than the place it is given wraps the caption onto further lines within it.
+    };
+
+    // How a control looks when the page is created; the page's window changes it later.
+    enum class Start {
+        Shown,
+        Hidden,   // not visible until the window shows it
+        Disabled, // visible, greyed and not clickable until the window enables it
     };
 
     struct Control {
         Part part;
         const char* name;
-        QRect place; // a label given no size takes the size of its caption
+        QRect place; // a label, option button or check box given no size takes the size of its caption
         const char* text = nullptr;
         const char* toolTip = nullptr;
+        Start start = Start::Shown;
     };
 
     // The caption of the label `name`, or the plain text (CR LF line breaks) of the box `name`, or the text in the
