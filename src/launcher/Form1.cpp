@@ -4,6 +4,7 @@
 #include "shell/Look.h"
 #include "tutorials/TutorialWindow.h"
 #include "wizards/CADD.h"
+#include "wizards/CASFSDG.h"
 #include "wizards/PYGFD.h"
 
 #include <QPushButton>
@@ -28,7 +29,7 @@ const Form1::Button buttons[] = {
     {3, "Tutorial On Making Textures", OpenTool, &openTool<tuttex>, nullptr},
     {4, "Tutorial On Making And Gathering Images For Your Game", OpenTool, &openTool<tutmagifyg>, nullptr},
     {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", OpenTool, &openTool<tutmcsam>, nullptr},
-    {6, "Create A Story For Story-Driven-Games", OpenTool, /* CASFSDG */ nullptr, nullptr},
+    {6, "Create A Story For Story-Driven-Games", OpenTool, &openTool<CASFSDG>, nullptr},
     {7, "Plan Your Game", OpenTool, /* PYG */ nullptr, nullptr},
     {8, "Preparing Your Game For Distribution", OpenTool, &openTool<PYGFD>, nullptr},
     {9, "Open A Design Document", PrepareDocument, nullptr, "DesignDoc"},

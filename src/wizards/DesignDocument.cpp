@@ -1,24 +1,14 @@
 #include "wizards/DesignDocument.h"
 
-#include <initializer_list>
+#include "wizards/GeneratedText.h"
 
 namespace plotvane {
-
-namespace {
-
-// One piece of the document: the number of line breaks in front of it, then its text.
-struct Row {
-    int breaks;
-    QString text;
-};
-
-} // namespace
 
 QString composeDesignDocument(const DesignDocumentInput& input, const QString& author) {
     // Title block, then the sections. A heading has two empty lines before it and one after; the fields of a
     // section are one empty line apart; a field title and its text are on consecutive lines. The two sections of
     // the last page have no field title: their text follows the heading after one empty line.
-    const std::initializer_list<Row> rows = {
+    return joinRows({
         {0, QStringLiteral("DESIGN DOCUMENT")},
         {1, QStringLiteral("By: ") + author},
         {3, input.cadd.Label1},
@@ -75,13 +65,7 @@ QString composeDesignDocument(const DesignDocumentInput& input, const QString& a
         {2, input.cadd4.RichTextBox1},
         {3, input.cadd4.Label2},
         {2, input.cadd4.RichTextBox2},
-    };
-
-    const QString lineBreak = QStringLiteral("\r\n");
-    QString document;
-    for (const Row& row : rows)
-        document += lineBreak.repeated(row.breaks) + row.text;
-    return document;
+    });
 }
 
 } // namespace plotvane

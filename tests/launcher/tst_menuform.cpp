@@ -157,6 +157,27 @@ private slots:
         QCOMPARE(f.main->documentKind(), QString());
     }
 
+    // Each wizard's button hides the menu and opens the wizard's first window, maximised in front.
+    void wizardButtonsOpenTheirFirstWindow_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Command6") << QStringLiteral("Command6") << QStringLiteral("CASFSDG")
+                                  << QStringLiteral("Create A Story For Story-Driven-Games");
+    }
+    void wizardButtonsOpenTheirFirstWindow() {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        ShellFixture f;
+        click(f, button);
+        QVERIFY(!f.main->workspace().isShown(menu(f)));
+        QWidget* opened = f.main->workspace().find<QWidget>(window);
+        QVERIFY(shownMaximisedInFront(f, opened));
+        QCOMPARE(opened->windowTitle(), caption);
+        QCOMPARE(childWindows(f), QStringList({QStringLiteral("Form1"), window}));
+    }
+
     // A tool opened again comes back as the user left it, maximised even when the user had restored or minimised it.
     void toolComesBackMaximisedWithItsEntries_data() {
         QTest::addColumn<Qt::WindowState>("state");
@@ -228,11 +249,11 @@ private slots:
         QCOMPARE(asked.file.filter.pattern, QStringLiteral("*.dsgndoc"));
     }
 
-    // The story and game-plan wizards and the database window are not part of the program yet: their buttons leave
-    // everything as it was, the menu in front and no window opened.
+    // The game-plan wizard and the database window are not part of the program yet: their buttons leave everything
+    // as it was, the menu in front and no window opened.
     void buttonsOfWindowsStillToComeDoNothing_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Command6", "Command7", "Command19"})
+        for (const char* name : {"Command7", "Command19"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void buttonsOfWindowsStillToComeDoNothing() {

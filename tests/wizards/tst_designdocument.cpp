@@ -1,8 +1,8 @@
 // The design-document composer: plain values in, the exact document text out.
 
+#include "Golden.h"
 #include "wizards/DesignDocument.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <functional>
@@ -81,12 +81,8 @@ DesignDocumentInput filledBoxes() {
     return input;
 }
 
-// A golden file holds the document with LF line breaks; every line break of the document is CR LF.
-QString golden(const QString& name) {
-    QFile file(QStringLiteral(PLOTVANE_TEST_DATA "/designdocument/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll()).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+QString golden(const char* name) {
+    return test::golden(QStringLiteral("designdocument/") + QLatin1String(name));
 }
 
 } // namespace

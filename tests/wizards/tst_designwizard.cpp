@@ -1,8 +1,7 @@
 // The design-document wizard driven as a user drives it: from the menu form through the four pages to the built
 // document, then File > Save and File > Open.
 
-#include "Find.h"
-#include "ShellFixture.h"
+#include "Golden.h"
 #include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/Look.h"
@@ -69,13 +68,6 @@ QString boxText(const ShellFixture& f, const QString& pageName, const QString& b
     if (auto* line = qobject_cast<QLineEdit*>(widget))
         return line->text();
     return qobject_cast<plotvane::RichTextBox*>(widget)->text();
-}
-
-QString golden(const QString& name) {
-    QFile file(QStringLiteral(PLOTVANE_TEST_DATA "/designdocument/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll()).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 // Fills every box with its own page and name, three of them with line breaks (the golden "filled" document).
@@ -492,7 +484,7 @@ private slots:
         QCOMPARE(asked.title, QString());
         QCOMPARE(asked.defaultText, QString());
 
-        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("filled.txt")));
+        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("designdocument/filled.txt")));
         QVERIFY(shownMaximisedInFront(f, f.main->defaultDocument()));
         QCOMPARE(f.main->activeDocument(), f.main->defaultDocument());
         QCOMPARE(f.main->documentKind(), QStringLiteral("DesignDoc"));
@@ -546,14 +538,14 @@ private slots:
         fillEveryBox(f);
         f.dialogs.answer(QStringLiteral("Ann Author"));
         click(page(f, QStringLiteral("CADD4")), QStringLiteral("Command1"));
-        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("filled.txt")));
+        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("designdocument/filled.txt")));
 
         f.trigger("mnuSM");
         QVERIFY(!f.main->workspace().isShown(f.main->defaultDocument()));
         openPages(f);
         QVERIFY(shownMaximisedInFront(f, page(f, QStringLiteral("CADD4"))));
         click(page(f, QStringLiteral("CADD4")), QStringLiteral("Command1")); // the name box cancelled
-        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("empty.txt")));
+        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("designdocument/empty.txt")));
         QCOMPARE(f.dialogs.calls(Kind::InputBox).size(), 2);
         for (const QString& name : pageNames)
             QCOMPARE(framesHolding(f, name), 1);

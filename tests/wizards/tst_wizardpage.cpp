@@ -1,8 +1,7 @@
 // The controls a wizard page is made of, as the user sees them: check boxes and option buttons, long captions that
 // wrap, and controls that start hidden or disabled until the page's window changes them.
 
-#include "Find.h"
-#include "ShellFixture.h"
+#include "UserActions.h"
 #include "shell/Look.h"
 #include "wizards/WizardPage.h"
 
@@ -34,10 +33,6 @@ public:
                      },
                      {QStringLiteral("Check1"), QStringLiteral("Check2"), QStringLiteral("Check3")}) {}
 };
-
-bool isGreen(QRgb pixel) {
-    return qRed(pixel) < 60 && qGreen(pixel) > 200 && qBlue(pixel) < 60;
-}
 
 // The rows of `area` in which the page shows some of `wanted`.
 QList<int> rowsWith(const QImage& image, const QRect& area, bool (*wanted)(QRgb)) {
