@@ -5,6 +5,7 @@
 #include "tutorials/TutorialWindow.h"
 #include "wizards/CADD.h"
 #include "wizards/CASFSDG.h"
+#include "wizards/PYG.h"
 #include "wizards/PYGFD.h"
 
 #include <QPushButton>
@@ -30,7 +31,7 @@ const Form1::Button buttons[] = {
     {4, "Tutorial On Making And Gathering Images For Your Game", OpenTool, &openTool<tutmagifyg>, nullptr},
     {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", OpenTool, &openTool<tutmcsam>, nullptr},
     {6, "Create A Story For Story-Driven-Games", OpenTool, &openTool<CASFSDG>, nullptr},
-    {7, "Plan Your Game", OpenTool, /* PYG */ nullptr, nullptr},
+    {7, "Plan Your Game", OpenTool, &openTool<PYG>, nullptr},
     {8, "Preparing Your Game For Distribution", OpenTool, &openTool<PYGFD>, nullptr},
     {9, "Open A Design Document", PrepareDocument, nullptr, "DesignDoc"},
     {10, "Open Your Notes On Making Sprites", PrepareDocument, nullptr, "tutsprite"},

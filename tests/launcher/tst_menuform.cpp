@@ -164,6 +164,8 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("Command6") << QStringLiteral("Command6") << QStringLiteral("CASFSDG")
                                   << QStringLiteral("Create A Story For Story-Driven-Games");
+        QTest::newRow("Command7") << QStringLiteral("Command7") << QStringLiteral("PYG")
+                                  << QStringLiteral("Plan Your Game");
     }
     void wizardButtonsOpenTheirFirstWindow() {
         QFETCH(QString, button);
@@ -249,11 +251,11 @@ private slots:
         QCOMPARE(asked.file.filter.pattern, QStringLiteral("*.dsgndoc"));
     }
 
-    // The game-plan wizard and the database window are not part of the program yet: their buttons leave everything
-    // as it was, the menu in front and no window opened.
+    // The database window is not part of the program yet: its button leaves everything as it was, the menu in front
+    // and no window opened.
     void buttonsOfWindowsStillToComeDoNothing_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Command7", "Command19"})
+        for (const char* name : {"Command19"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void buttonsOfWindowsStillToComeDoNothing() {
