@@ -1,5 +1,8 @@
 #include "core/DocumentKinds.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <array>
 
 namespace plotvane {
@@ -34,6 +37,13 @@ const DocumentKind* findDocumentKind(const QString& tag) {
             return &kind;
     }
     return nullptr;
+}
+
+QString kindFoldersBase(const QString& programFolder) {
+    const QFileInfo program(programFolder);
+    if (program.isDir() && program.isWritable())
+        return programFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Plotvane");
 }
 
 } // namespace plotvane

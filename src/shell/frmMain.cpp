@@ -321,7 +321,7 @@ void frmMain::applyKindToDialog() {
     const DocumentKind* kind = findDocumentKind(documentKind());
     if (!kind)
         return; // the dialog keeps the folder and filter of its previous use
-    const QString folder = context_.programFolder + QLatin1Char('/') + kind->folder + QLatin1Char('/');
+    const QString folder = kindFoldersBase(context_.programFolder) + QLatin1Char('/') + kind->folder + QLatin1Char('/');
     QDir().mkpath(folder);
     dlgCommonDialog_.initialFolder = folder;
     dlgCommonDialog_.filter = {kind->filterDescription, kind->filterPattern};

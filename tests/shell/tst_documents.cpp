@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -261,6 +263,52 @@ private slots:
         QVERIFY(formatAt(text, 11).fontItalic());
         QVERIFY(formatAt(text, 11).fontUnderline());
         QCOMPARE(formatAt(text, 11).fontWeight(), int(QFont::Normal));
+    }
+
+    // Installed for the whole machine, the program folder is not the user's to write: the kind folders are made
+    // below the per-user data folder instead, and the user saves there.
+    void kindFoldersGoToTheUserDataFolderWhenTheProgramFolderIsNotWritable_data() {
+        QTest::addColumn<QString>("programFolder"); // below the test's folder
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("besideTheProgram");
+        QTest::newRow("writable") << "Plotvane" << false << true;
+        QTest::newRow("read-only") << "Plotvane" << true << false;
+        QTest::newRow("below a file") << "file/Plotvane" << false << false;
+    }
+    void kindFoldersGoToTheUserDataFolderWhenTheProgramFolderIsNotWritable() {
+        QFETCH(QString, programFolder);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, besideTheProgram);
+        if (readOnly && ::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        QTemporaryDir machine;
+        writeFile(machine.filePath(QStringLiteral("file")), "a file, not a folder");
+        const QString program = machine.filePath(programFolder);
+        QDir().mkpath(program);
+        if (readOnly)
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        const QString dataHome = machine.filePath(QStringLiteral("data"));
+        const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_DATA_HOME", previousDataHome);
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+
+        ShellFixture f(program);
+        f.main->setDocumentKind(QStringLiteral("DesignDoc"));
+        f.trigger("mnuFileNew");
+        QTest::keyClicks(f.main->activeDocument()->rtfText(), QStringLiteral("Level one"));
+        const QString expectedFolder = (besideTheProgram ? program : dataHome + QStringLiteral("/Plotvane")) +
+                                       QStringLiteral("/Design Documents/");
+        const QString path = expectedFolder + QStringLiteral("first.dsgndoc");
+        f.dialogs.answer(path);
+        f.trigger("mnuFileSave");
+
+        QCOMPARE(f.dialogs.last().file.initialFolder, expectedFolder);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QDir(dataHome).exists(), !besideTheProgram);
+        QCOMPARE(QDir(program + QStringLiteral("/Design Documents")).exists(), besideTheProgram);
     }
 
     void aNameWithoutExtensionIsSavedWithout() {

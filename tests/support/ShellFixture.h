@@ -16,7 +16,8 @@ namespace plotvane::test {
 
 // A fresh main window for one test: scripted dialogs, a settings file, a program folder and a registry stand-in
 // (Registry.ini, absent until the test writes it) of its own, and outside programs recorded instead of started;
-// shown and active as after start-up.
+// shown and active as after start-up. A test may name a program folder elsewhere instead (one the user cannot
+// write to).
 struct ShellFixture {
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -24,14 +25,18 @@ struct ShellFixture {
     MachineRegistry registry{dir.filePath(QStringLiteral("Registry.ini"))};
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<frmMain> main;
+    QString otherProgramFolder;
 
-    ShellFixture() {
-        QDir(dir.path()).mkpath(QStringLiteral("Plotvane"));
+    explicit ShellFixture(const QString& programFolderElsewhere = {}) : otherProgramFolder(programFolderElsewhere) {
+        if (otherProgramFolder.isEmpty())
+            QDir(dir.path()).mkpath(QStringLiteral("Plotvane"));
         settings = std::make_unique<SettingsStore>(settingsFile());
         start();
     }
 
-    QString programFolder() const { return dir.filePath(QStringLiteral("Plotvane")); }
+    QString programFolder() const {
+        return otherProgramFolder.isEmpty() ? dir.filePath(QStringLiteral("Plotvane")) : otherProgramFolder;
+    }
     QString settingsFile() const { return dir.filePath(QStringLiteral("Plotvane.conf")); }
 
     // Starts (or starts again, after a close) the main window on the same settings and program folder.
