@@ -1,16 +1,12 @@
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
-#include "shell/Look.h"
 #include "shell/Module1.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Plotvane"));
-    QApplication::setOrganizationName(QStringLiteral("Plotvane"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    plotvane::look::applyApplicationLook(app);
+    plotvane::prepareApplication(app);
 
     plotvane::QtDialogs dialogs;
     plotvane::SettingsStore settings;

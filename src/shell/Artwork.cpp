@@ -1,7 +1,10 @@
 #include "shell/Artwork.h"
 
+#include "core/Logo.h"
+
 #include <QFont>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -331,30 +334,6 @@ constexpr std::array<ToolbarDrawing, 17> kToolbarDrawings{{
     {"Word Underline", drawWordUnderline},
 }};
 
-// The logo's weather vane: a pointer with a feathered tail turning on a post above the compass arms.
-void drawVane(QPainter& p, const QColor& c) {
-    // The post and its foot.
-    vline(p, 11, 6, 25, c);
-    hline(p, 8, 14, 26, c);
-    hline(p, 9, 13, 25, c);
-    // The compass arms with a knob at each end.
-    hline(p, 4, 18, 17, c);
-    block(p, 3, 16, 4, 18, c);
-    block(p, 18, 16, 19, 18, c);
-    // The pointer: shaft, head and tail.
-    hline(p, 4, 18, 8, c);
-    hline(p, 6, 17, 9, c);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPolygon(QPolygon({QPoint(17, 3), QPoint(23, 8), QPoint(17, 13)}));
-    p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(5, 3), QPoint(8, 8), QPoint(5, 13), QPoint(1, 13), QPoint(4, 8)}));
-    p.setBrush(Qt::NoBrush);
-    // The swivel and the ball on top of the post.
-    block(p, 10, 7, 12, 9, c);
-    block(p, 10, 4, 12, 5, c);
-    vline(p, 11, 3, 6, c);
-}
-
 } // namespace
 
 QPixmap toolbarImage(const QString& key) {
@@ -391,7 +370,7 @@ QPixmap logoPicture() {
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    drawVane(painter, green);
+    paintVane(painter, green);
 
     // The name fills the space to the right of the vane, as large as it will fit.
     const QString name = QStringLiteral("Plotvane");
@@ -405,6 +384,13 @@ QPixmap logoPicture() {
     letter(painter, name, font, nameArea, green);
     painter.end();
     return QPixmap::fromImage(image);
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(programIconImage(size)));
+    return icon;
 }
 
 } // namespace plotvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -17,5 +18,8 @@ QStringList toolbarImageKeys(); // the seventeen keys in that order
 // The program's logo picture, 112 x 27 pixels: the name "Plotvane" with a small weather-vane mark, green
 // (RGB 0,255,0) on black, to sit on the black splash window and About box.
 QPixmap logoPicture();
+
+// The icon every window wears: the logo's vane on a black tile, in the sizes desktops ask for.
+QIcon programIcon();
 
 } // namespace plotvane

@@ -1,5 +1,7 @@
 #include "shell/Look.h"
 
+#include "shell/Artwork.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -29,6 +31,7 @@ void applyApplicationLook(QApplication& app) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSize(8);
     app.setFont(font);
+    app.setWindowIcon(programIcon());
 }
 
 void applyWindowLook(QWidget* window) {

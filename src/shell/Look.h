@@ -10,7 +10,8 @@ namespace plotvane::look {
 inline const QColor green{0, 255, 0};
 inline const QColor yellow{255, 255, 0};
 
-// The program's font (Liberation Sans 8 pt, whose widths the fixed layouts are measured against).
+// The program's font (Liberation Sans 8 pt, whose widths the fixed layouts are measured against) and the icon
+// every window shows, the program's logo.
 void applyApplicationLook(QApplication& app);
 
 // Black background; green labels, check boxes, option buttons and lines (check boxes and option buttons grey while

@@ -1,11 +1,21 @@
 #include "shell/Module1.h"
 
+#include "shell/Look.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
+#include <QApplication>
 #include <QTimer>
 
 namespace plotvane {
+
+void prepareApplication(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("Plotvane"));
+    QApplication::setOrganizationName(QStringLiteral("Plotvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.plotvane.Plotvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    look::applyApplicationLook(app);
+}
 
 Module1::Module1(const AppContext& context) : context_(context) {}
 

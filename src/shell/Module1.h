@@ -4,12 +4,18 @@
 
 #include <QObject>
 
+class QApplication;
+
 #include <memory>
 
 namespace plotvane {
 
 class frmMain;
 class frmSplash;
+
+// What every start of the program sets on the application before the first window: its names (which also name
+// the settings file), the desktop entry it belongs to, and the program's look and icon.
+void prepareApplication(QApplication& app);
 
 // Start-up: the splash window for two seconds, then the main window.
 class Module1 : public QObject {

@@ -9,6 +9,7 @@
 #include "shell/frmDocument.h"
 #include "shell/frmSplash.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -84,6 +85,39 @@ private slots:
         QSignalSpy ended(&module, &Module1::programEnded);
         main->close();
         QCOMPARE(ended.count(), 1);
+    }
+
+    // Every window, in the task bar and on its own title bar, shows the program's logo: the green vane on a black
+    // tile with rounded corners (not the toolkit's logo, nor no icon at all).
+    void everyWindowShowsTheProgramsLogo() {
+        prepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        ShellFixture f; // only for its folders and dialogs
+        Module1 module({f.dialogs, *f.settings, f.programFolder()});
+        module.Main();
+        QList<QPair<QString, QIcon>> icons{{QStringLiteral("splash"), module.splash()->windowIcon()}};
+        QTRY_VERIFY_WITH_TIMEOUT(module.mainWindow() != nullptr, 5000);
+        frmMain* main = module.mainWindow();
+        main->findChild<QAction*>(QStringLiteral("mnuFileNew"))->trigger();
+        icons.append({QStringLiteral("main window"), main->windowIcon()});
+        for (QMdiSubWindow* child : main->clientArea()->subWindowList())
+            icons.append({child->widget()->objectName(), child->windowIcon()});
+        frmAbout::instance()->show(); // shown here without the menu's modal loop
+        icons.append({QStringLiteral("about box"), frmAbout::instance()->windowIcon()});
+        QVERIFY(icons.size() >= 5); // splash, main window, menu form, document, About box
+
+        for (const auto& [window, icon] : icons) {
+            for (const int size : {16, 32, 48}) {
+                const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+                QVERIFY2(image.size() == QSize(size, size), qPrintable(window));
+                const auto at = [&](int x, int y) { return image.pixelColor(x * size / 32, y * size / 32); };
+                QVERIFY2(at(0, 0).alpha() < 128, qPrintable(window + " has a square corner"));
+                QVERIFY2(at(2, 16) == QColor(Qt::black), qPrintable(window + " has no black tile"));
+                const QColor pointer = at(23, 10); // inside the head of the vane's pointer
+                QVERIFY2(pointer.green() > 200 && pointer.red() == 0 && pointer.blue() == 0,
+                         qPrintable(window + " shows no green vane"));
+            }
+        }
+        frmAbout::instance()->close();
     }
 
     void aboutBoxVersionAndDisclaimerOncePerCreation() {
