@@ -1,0 +1,213 @@
+// Start-up benchmark, run on demand (on a Release build; sanitizers make the figures meaningless):
+//
+//     startup [--runs N]
+//
+// It starts the program headless (QT_QPA_PLATFORM=offscreen) N times (15 by default), each time as a fresh process,
+// and, interleaved with it, a bare Qt Widgets program that shows one empty window. It prints, as medians over the
+// runs:
+//     the time from starting the process until the splash window (the bare program's window) has been painted,
+//         target: within 1.5 x the bare program's;
+//     the peak resident memory once the menu form shows (the bare program's once its window has been painted),
+//         target: within 1.5 x the bare program's.
+// Both programs are this executable started again with --child plotvane or --child bare: the first starts exactly
+// as the program's main() does, through the same start-up code, and watches for the moments to measure.
+
+#include "platform/QtDialogs.h"
+#include "platform/SettingsStore.h"
+#include "shell/Module1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr double kTarget = 1.5;
+
+qint64 monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+long peakResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Watches the child program's windows: notes when the window named `paintedName` has first been painted and when
+// the window named `shownName` has first been shown, each once the event loop is back after the event, then prints
+// both to the parent and ends the program.
+class Watcher : public QObject {
+public:
+    Watcher(QString paintedName, QString shownName)
+        : paintedName_(std::move(paintedName)), shownName_(std::move(shownName)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && paintedAt_ == 0 && !paintPending_ &&
+            watched->objectName() == paintedName_) {
+            paintPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                paintedAt_ = monotonicNanoseconds();
+                finishWhenDone();
+            });
+        }
+        if (event->type() == QEvent::Show && !shown_ && watched->objectName() == shownName_) {
+            QTimer::singleShot(0, this, [this] {
+                shown_ = true;
+                finishWhenDone();
+            });
+        }
+        return false;
+    }
+
+private:
+    void finishWhenDone() {
+        if (paintedAt_ == 0 || !shown_)
+            return;
+        std::printf("painted %lld\npeak %ld\n", static_cast<long long>(paintedAt_), peakResidentKilobytes());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    QString paintedName_;
+    QString shownName_;
+    bool paintPending_ = false;
+    qint64 paintedAt_ = 0;
+    bool shown_ = false;
+};
+
+int runPlotvane(int argc, char* argv[]) {
+    // As main() does.
+    QApplication app(argc, argv);
+    plotvane::prepareApplication(app);
+    Watcher watcher(QStringLiteral("frmSplash"), QStringLiteral("Form1"));
+    app.installEventFilter(&watcher);
+
+    plotvane::QtDialogs dialogs;
+    plotvane::SettingsStore settings;
+    plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath()});
+    module.Main();
+    return QApplication::exec();
+}
+
+int runBare(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    Watcher watcher(QStringLiteral("bare"), QStringLiteral("bare"));
+    app.installEventFilter(&watcher);
+    QWidget window;
+    window.setObjectName(QStringLiteral("bare"));
+    window.resize(400, 300);
+    window.show();
+    return QApplication::exec();
+}
+
+struct Sample {
+    double paintMilliseconds = 0;
+    double peakMegabytes = 0;
+};
+
+// Starts this executable as `child` and reads what it measured; false when it failed.
+bool measure(const QString& child, const QProcessEnvironment& environment, Sample& sample) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 startedAt = monotonicNanoseconds();
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), child});
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "the %s program did not finish normally\n", qPrintable(child));
+        return false;
+    }
+    qint64 paintedAt = 0;
+    long peakKilobytes = 0;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("painted "))
+            paintedAt = line.mid(8).toLongLong();
+        else if (line.startsWith("peak "))
+            peakKilobytes = line.mid(5).toLong();
+    }
+    if (paintedAt <= startedAt || peakKilobytes <= 0) {
+        std::fprintf(stderr, "the %s program reported nothing to measure\n", qPrintable(child));
+        return false;
+    }
+    sample.paintMilliseconds = double(paintedAt - startedAt) / 1e6;
+    sample.peakMegabytes = double(peakKilobytes) / 1024.0;
+    return true;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void report(const char* what, const char* unit, double program, double bare) {
+    const double ratio = program / bare;
+    std::printf("%-34s plotvane %8.1f %s   bare %8.1f %s   ratio %.2f (target <= %.1f: %s)\n", what, program, unit,
+                bare, unit, ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
+}
+
+int runParent(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    int runs = 15;
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
+    if (runsAt > 0)
+        runs = arguments.value(runsAt + 1).toInt();
+    if (runs < 1) {
+        std::fprintf(stderr, "usage: startup [--runs N]\n");
+        return 2;
+    }
+
+    // Each child starts headless, with settings and data of its own, as on a first start.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+
+    std::vector<double> paint[2];
+    std::vector<double> peak[2];
+    const QString children[2] = {QStringLiteral("plotvane"), QStringLiteral("bare")};
+    for (int run = 0; run < runs; ++run) {
+        for (int i = 0; i < 2; ++i) {
+            Sample sample;
+            if (!measure(children[i], environment, sample))
+                return 1;
+            paint[i].push_back(sample.paintMilliseconds);
+            peak[i].push_back(sample.peakMegabytes);
+        }
+    }
+    std::printf("medians of %d starts each\n", runs);
+    report("splash painted (bare: window)", "ms", median(paint[0]), median(paint[1]));
+    report("peak resident with the menu form", "MB", median(peak[0]), median(peak[1]));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && std::string_view(argv[1]) == "--child") {
+        if (std::string_view(argv[2]) == "plotvane")
+            return runPlotvane(argc, argv);
+        if (std::string_view(argv[2]) == "bare")
+            return runBare(argc, argv);
+    }
+    return runParent(argc, argv);
+}
