@@ -9,24 +9,21 @@
 //         target: within 1.5 x the bare program's;
 //     the peak resident memory once the menu form shows (the bare program's once its window has been painted),
 //         target: within 1.5 x the bare program's.
-// Both programs are this executable started again with --child plotvane or --child bare: the first starts exactly
-// as the program's main() does, through the same start-up code, and watches for the moments to measure.
+// The program is this executable started again with --child plotvane: it starts exactly as the program's main()
+// does, through the same start-up code, and watches for the moments to measure. The bare program is startup_bare
+// beside it, which links Qt Widgets alone.
 
+#include "StartupWatch.h"
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -34,87 +31,17 @@ namespace {
 
 constexpr double kTarget = 1.5;
 
-qint64 monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-long peakResidentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Watches the child program's windows: notes when the window named `paintedName` has first been painted and when
-// the window named `shownName` has first been shown, each once the event loop is back after the event, then prints
-// both to the parent and ends the program.
-class Watcher : public QObject {
-public:
-    Watcher(QString paintedName, QString shownName)
-        : paintedName_(std::move(paintedName)), shownName_(std::move(shownName)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && paintedAt_ == 0 && !paintPending_ &&
-            watched->objectName() == paintedName_) {
-            paintPending_ = true;
-            QTimer::singleShot(0, this, [this] {
-                paintedAt_ = monotonicNanoseconds();
-                finishWhenDone();
-            });
-        }
-        if (event->type() == QEvent::Show && !shown_ && watched->objectName() == shownName_) {
-            QTimer::singleShot(0, this, [this] {
-                shown_ = true;
-                finishWhenDone();
-            });
-        }
-        return false;
-    }
-
-private:
-    void finishWhenDone() {
-        if (paintedAt_ == 0 || !shown_)
-            return;
-        std::printf("painted %lld\npeak %ld\n", static_cast<long long>(paintedAt_), peakResidentKilobytes());
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }
-
-    QString paintedName_;
-    QString shownName_;
-    bool paintPending_ = false;
-    qint64 paintedAt_ = 0;
-    bool shown_ = false;
-};
-
 int runPlotvane(int argc, char* argv[]) {
     // As main() does.
     QApplication app(argc, argv);
     plotvane::prepareApplication(app);
-    Watcher watcher(QStringLiteral("frmSplash"), QStringLiteral("Form1"));
+    startup::Watcher watcher(QStringLiteral("frmSplash"), QStringLiteral("Form1"));
     app.installEventFilter(&watcher);
 
     plotvane::QtDialogs dialogs;
     plotvane::SettingsStore settings;
     plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath()});
     module.Main();
-    return QApplication::exec();
-}
-
-int runBare(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    Watcher watcher(QStringLiteral("bare"), QStringLiteral("bare"));
-    app.installEventFilter(&watcher);
-    QWidget window;
-    window.setObjectName(QStringLiteral("bare"));
-    window.resize(400, 300);
-    window.show();
     return QApplication::exec();
 }
 
@@ -128,8 +55,12 @@ bool measure(const QString& child, const QProcessEnvironment& environment, Sampl
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const qint64 startedAt = monotonicNanoseconds();
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), child});
+    const QString folder = QCoreApplication::applicationDirPath();
+    const qint64 startedAt = startup::monotonicNanoseconds();
+    if (child == QLatin1String("bare"))
+        process.start(folder + QStringLiteral("/startup_bare"), {});
+    else
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), child});
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "the %s program did not finish normally\n", qPrintable(child));
         return false;
@@ -203,11 +134,7 @@ int runParent(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc == 3 && std::string_view(argv[1]) == "--child") {
-        if (std::string_view(argv[2]) == "plotvane")
-            return runPlotvane(argc, argv);
-        if (std::string_view(argv[2]) == "bare")
-            return runBare(argc, argv);
-    }
+    if (argc == 3 && std::string_view(argv[1]) == "--child" && std::string_view(argv[2]) == "plotvane")
+        return runPlotvane(argc, argv);
     return runParent(argc, argv);
 }
