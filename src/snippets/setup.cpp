@@ -1,6 +1,8 @@
 // plotvane-setup: prepares this machine for Plotvane. Beside itself (the program folder) it creates the folder of
-// each kind of document; in the user's data folder it creates the snippet database with its empty table when there
-// is none. An existing database file is never changed. Run it again at any time: it only adds what is missing.
+// each kind of document, or in the user's data folder when the program folder is not the user's to write (a
+// system-wide installation), as the program does; in the user's data folder it creates the snippet database with
+// its empty table when there is none. An existing database file is never changed. Run it again at any time: it only
+// adds what is missing.
 
 #include "core/DocumentKinds.h"
 #include "snippets/SnippetDatabase.h"
@@ -17,10 +19,10 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     int status = 0;
 
-    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QDir kindsFolder(kindFoldersBase(QCoreApplication::applicationDirPath()));
     for (const DocumentKind& kind : documentKinds()) {
-        if (!programFolder.mkpath(kind.folder)) {
-            err << "plotvane-setup: the folder \"" << QDir::toNativeSeparators(programFolder.filePath(kind.folder))
+        if (!kindsFolder.mkpath(kind.folder)) {
+            err << "plotvane-setup: the folder \"" << QDir::toNativeSeparators(kindsFolder.filePath(kind.folder))
                 << "\" could not be created.\n";
             status = 1;
         }

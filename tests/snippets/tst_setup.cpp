@@ -5,7 +5,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -112,6 +115,25 @@ private slots:
                 QStringLiteral("The snippet database \"%1\" is already there; it is left as it is.\n").arg(m.database));
             QCOMPARE(fileBytes(m.database), before);
         }
+    }
+
+    // Installed for the whole machine, the program folder is not the user's: the kind folders go where the
+    // program will look for them, below the user's data folder.
+    void makesTheKindFoldersInTheDataFolderWhenTheProgramFolderIsReadOnly() {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        Machine m;
+        QFile::setPermissions(m.programFolder, QFile::ReadOwner | QFile::ExeOwner);
+        const auto restore = qScopeGuard(
+            [&] { QFile::setPermissions(m.programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        QCOMPARE(m.run(), 0);
+        QCOMPARE(m.errors, QString());
+        for (const DocumentKind& kind : documentKinds()) {
+            QVERIFY2(QFileInfo(m.dataHome + QStringLiteral("/Plotvane/") + kind.folder).isDir(),
+                     qPrintable(kind.folder));
+            QVERIFY2(!QFileInfo::exists(m.programFolder + QLatin1Char('/') + kind.folder), qPrintable(kind.folder));
+        }
+        QVERIFY(QFileInfo(m.database).isFile());
     }
 
     void saysWhenTheDataFolderCannotBeMade() {
