@@ -1,0 +1,222 @@
+// Takes the README's pictures: starts the program on the X display it is given (scripts/screenshots runs it on a
+// virtual one with a small window manager, so the main window is maximised as on a desktop), walks through the
+// windows as a user would, filling the boxes of each page with example answers, and saves a PNG of the whole screen
+// at every step into the folder named on the command line.
+//
+//     plotvane_screenshots <folder>
+
+#include "ScriptedDialogs.h"
+#include "platform/SettingsStore.h"
+#include "shell/Module1.h"
+#include "shell/Workspace.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMain.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cstdio>
+
+using namespace plotvane;
+
+namespace {
+
+// One window reached from the menu form: the menu's button; the boxes typed into first (others get examples); the
+// button on each page that leads to the next; the button on the last page that makes the document, if any, and
+// what the user answers to the questions it asks.
+struct Tour {
+    const char* name;
+    const char* menuButton;
+    QList<QPair<QString, QString>> entries;
+    QStringList advance;
+    const char* makeButton;
+    QStringList answers;
+};
+
+const QStringList kExamples = {
+    QStringLiteral("Lanternfall"),
+    QStringLiteral("A lighthouse keeper's daughter follows the lost lights across a drowned kingdom."),
+    QStringLiteral("Puzzle adventure"),
+    QStringLiteral("Players who like quiet exploration"),
+    QStringLiteral("Rotate the lighthouse beam to reveal paths that only exist in its light."),
+    QStringLiteral("Twelve islands, each with its own tide."),
+    QStringLiteral("Hand-painted, soft blues and warm lamp light."),
+    QStringLiteral("A music box melody that grows with each island."),
+};
+
+class Camera {
+public:
+    explicit Camera(QString folder) : folder_(std::move(folder)) {}
+
+    // Lets the windows settle and paints them, then saves the screen as `name`.png.
+    bool shoot(const QString& name) {
+        QTest::qWait(700);
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
+        if (screen.isNull() || !screen.save(path)) {
+            std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+
+private:
+    QString folder_;
+};
+
+// Types what `entries` name and an example into every other empty box of `window`, picks a choice in each empty
+// list and ticks its check boxes Check1, Check2, ... in order, as a user filling in the page would.
+void fillIn(QWidget* window, const QList<QPair<QString, QString>>& entries, int& next) {
+    for (const auto& [name, text] : entries) {
+        if (auto* box = window->findChild<QLineEdit*>(name))
+            box->setText(text);
+        else if (auto* area = window->findChild<QTextEdit*>(name))
+            area->setPlainText(text);
+    }
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && box->text().isEmpty() &&
+            !qobject_cast<QAbstractSpinBox*>(box->parentWidget()) && !qobject_cast<QComboBox*>(box->parentWidget()) &&
+            !box->validator()) {
+            box->setText(kExamples.at(next++ % kExamples.size()));
+        }
+    }
+    for (QTextEdit* box : window->findChildren<QTextEdit*>()) {
+        if (box->isVisible() && !box->isReadOnly() && box->toPlainText().isEmpty())
+            box->setPlainText(kExamples.at(next++ % kExamples.size()));
+    }
+    for (QComboBox* choice : window->findChildren<QComboBox*>()) {
+        if (choice->isVisible() && choice->currentText().isEmpty() && choice->count() > 1)
+            choice->setCurrentIndex(1);
+    }
+    for (int item = 1; auto* check = window->findChild<QCheckBox*>(QStringLiteral("Check%1").arg(item)); ++item) {
+        if (check->isEnabled() && !check->isChecked())
+            check->click();
+    }
+}
+
+QWidget* activeWindow(frmMain& main) {
+    return main.workspace().activeWindow();
+}
+
+QPushButton* buttonCalled(QWidget* window, const char* name) {
+    return window ? window->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void showMenu(frmMain& main) {
+    main.findChild<QAction*>(QStringLiteral("mnuSM"))->trigger();
+}
+
+// Opens the generator from the menu form, photographs each page, filled in, and the document it makes.
+bool walk(frmMain& main, test::ScriptedDialogs& dialogs, Camera& camera, const Tour& tour, int& number) {
+    showMenu(main);
+    QPushButton* opener = buttonCalled(activeWindow(main), tour.menuButton);
+    if (!opener)
+        return true; // this window is not part of the program yet
+    opener->click();
+    int examples = 0;
+    for (int page = 1;; ++page) {
+        QWidget* window = activeWindow(main);
+        fillIn(window, tour.entries, examples);
+        if (!camera.shoot(
+                QStringLiteral("%1-%2-page%3").arg(number++, 2, 10, QLatin1Char('0')).arg(tour.name).arg(page)))
+            return false;
+        if (page > tour.advance.size())
+            break;
+        QPushButton* next = buttonCalled(window, qPrintable(tour.advance.at(page - 1)));
+        if (!next)
+            return false;
+        next->click();
+    }
+    if (!tour.makeButton)
+        return true;
+    QPushButton* make = buttonCalled(activeWindow(main), tour.makeButton);
+    if (!make)
+        return true;
+    for (const QString& answer : tour.answers)
+        dialogs.answer(answer);
+    make->click();
+    return camera.shoot(QStringLiteral("%1-%2-document").arg(number++, 2, 10, QLatin1Char('0')).arg(tour.name));
+}
+
+bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
+    QTest::qWait(600);
+    if (!camera.shoot(QStringLiteral("01-splash")))
+        return false;
+    if (!QTest::qWaitFor([&] { return module.mainWindow() && module.mainWindow()->isVisible(); }, 10000))
+        return false;
+    frmMain& main = *module.mainWindow();
+    if (!camera.shoot(QStringLiteral("02-main-window-menu")))
+        return false;
+
+    int number = 3;
+    const QString author = QStringLiteral("Alex Example");
+    const Tour tours[] = {
+        {"design-document", "Command1", {}, {"Command1", "Command1", "Command1"}, "Command1", {author}},
+        {"story", "Command6", {}, {}, "Command1", {author, QStringLiteral("Lanternfall")}},
+        {"game-plan",
+         "Command7",
+         {},
+         {"Command1"},
+         "Command1",
+         {author, QStringLiteral("Lanternfall"), author, QStringLiteral("Sam Sound"), QStringLiteral("2"),
+          QStringLiteral("Robin Code"), QStringLiteral("$1250.00"), QStringLiteral("Pixel Market $150.00"),
+          QStringLiteral("No sponsorship needed")}},
+        {"distribution-report",
+         "Command8",
+         {{"Text1", "500"},
+          {"Text2", "0.80"},
+          {"Label13", "200"},
+          {"Text3", "500"},
+          {"Text4", "1.20"},
+          {"Text5", "$14.99"},
+          {"Text6", "Corner Games Ltd."}},
+         {},
+         "Command1",
+         {author, QStringLiteral("2.50")}},
+        {"tutorial-sprites", "Command2", {}, {}, nullptr, {}},
+    };
+    for (const Tour& tour : tours) {
+        if (!walk(main, dialogs, camera, tour, number))
+            return false;
+    }
+
+    main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    const bool shot = camera.shoot(QStringLiteral("%1-about-box").arg(number++, 2, 10, QLatin1Char('0')));
+    frmAbout::instance()->close();
+    return shot;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: plotvane_screenshots <folder>\n");
+        return 2;
+    }
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    Camera camera(QString::fromLocal8Bit(argv[1]));
+
+    // A first start: no stored placement, an empty program folder of its own.
+    QTemporaryDir machine;
+    test::ScriptedDialogs dialogs;
+    SettingsStore settings(machine.filePath(QStringLiteral("Plotvane.conf")));
+    Module1 module({dialogs, settings, machine.filePath(QStringLiteral("Plotvane"))});
+    module.Main();
+    const bool done = takeAll(module, dialogs, camera);
+    if (module.mainWindow())
+        module.mainWindow()->hide();
+    return done ? 0 : 1;
+}
