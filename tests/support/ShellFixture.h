@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Find.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedProcesses.h"
 #include "platform/MachineRegistry.h"

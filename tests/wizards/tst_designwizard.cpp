@@ -2,6 +2,7 @@
 // document, then File > Save and File > Open.
 
 #include "Golden.h"
+#include "SaveAndOpen.h"
 #include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/Look.h"
@@ -584,28 +585,11 @@ private slots:
         click(page(f, QStringLiteral("CADD4")), QStringLiteral("Option2"));
         f.dialogs.answer(QStringLiteral("Ann"));
         click(page(f, QStringLiteral("CADD4")), QStringLiteral("Command1"));
-        const QString built = f.main->defaultDocumentText();
-
-        const QString folder = f.programFolder() + QStringLiteral("/Design Documents/");
-        const QString path = folder + QStringLiteral("Sky Raft.dsgndoc");
-        f.dialogs.answer(path);
-        f.trigger("mnuFileSave");
-        const ScriptedDialogs::Call saved = f.dialogs.last();
-        QCOMPARE(saved.kind, Kind::SaveFile);
-        QCOMPARE(saved.title, QStringLiteral("Save"));
-        QCOMPARE(saved.file.initialFolder, folder);
-        QCOMPARE(saved.file.filter.description, QStringLiteral("Design Documents (*.dsgndoc)"));
-        QCOMPARE(saved.file.filter.pattern, QStringLiteral("*.dsgndoc"));
-        QVERIFY(QFile::exists(path));
-        QCOMPARE(f.main->defaultDocument()->windowTitle(), path);
-
-        frmDocument* reopened = f.main->CreateDocumentWindow();
-        f.dialogs.answer(path);
-        f.trigger("mnuFileOpen");
-        QCOMPARE(f.dialogs.last().kind, Kind::OpenFile);
-        QCOMPARE(reopened->windowTitle(), path);
-        QCOMPARE(reopened->rtfText()->text(), built);
-        const QList<Qt::Alignment> found = alignments(reopened->rtfText()->document());
+        saveThenOpen(f, QStringLiteral("Design Documents"), QStringLiteral("Sky Raft.dsgndoc"),
+                     QStringLiteral("Design Documents (*.dsgndoc)"), QStringLiteral("*.dsgndoc"));
+        if (QTest::currentTestFailed())
+            return;
+        const QList<Qt::Alignment> found = alignments(f.main->activeDocument()->rtfText()->document());
         QCOMPARE(found.size(), 101);
         QCOMPARE(found, QList<Qt::Alignment>(found.size(), Qt::AlignHCenter));
     }

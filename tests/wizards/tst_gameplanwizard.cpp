@@ -2,6 +2,7 @@
 // the plan in the document window, then File > Save and File > Open.
 
 #include "Golden.h"
+#include "SaveAndOpen.h"
 #include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/Look.h"
@@ -517,27 +518,9 @@ private slots:
         ShellFixture f;
         clickItems(openChecklist(f), range(1, 9));
         compile(f, filledAnswers);
-        const QString plan = f.main->defaultDocumentText();
-
-        const QString folder = f.programFolder() + QStringLiteral("/Game Plan Files/");
-        const QString path = folder + QStringLiteral("Sky Raft.gpln");
-        f.dialogs.answer(path);
-        f.trigger("mnuFileSave");
-        const ScriptedDialogs::Call saved = f.dialogs.last();
-        QCOMPARE(saved.kind, Kind::SaveFile);
-        QCOMPARE(saved.title, QStringLiteral("Save"));
-        QCOMPARE(saved.file.initialFolder, folder);
-        QCOMPARE(saved.file.filter.description, QStringLiteral("Game Plan Files (*.gpln)"));
-        QCOMPARE(saved.file.filter.pattern, QStringLiteral("*.gpln"));
-        QVERIFY(QFile::exists(path));
-
-        frmDocument* reopened = f.main->CreateDocumentWindow();
-        f.dialogs.answer(path);
-        f.trigger("mnuFileOpen");
-        QCOMPARE(f.dialogs.last().kind, Kind::OpenFile);
-        QCOMPARE(f.dialogs.last().file.initialFolder, folder);
-        QCOMPARE(reopened->windowTitle(), path);
-        QCOMPARE(reopened->rtfText()->text(), plan);
+        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("gameplan/filled.txt")));
+        saveThenOpen(f, QStringLiteral("Game Plan Files"), QStringLiteral("Sky Raft.gpln"),
+                     QStringLiteral("Game Plan Files (*.gpln)"), QStringLiteral("*.gpln"));
     }
 };
 

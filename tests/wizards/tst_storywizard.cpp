@@ -2,6 +2,7 @@
 // File > Save and File > Open.
 
 #include "Golden.h"
+#include "SaveAndOpen.h"
 #include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/Look.h"
@@ -287,26 +288,8 @@ private slots:
         QCOMPARE(story, QStringLiteral("The Lighthouse Keeper\r\nBy: Ann\r\n\r\n\r\nFog rolls in.") +
                             QStringLiteral("\r\n").repeated(2 * 5) + QStringLiteral("The light goes out.\r\nThe end."));
 
-        const QString folder = f.programFolder() + QStringLiteral("/Story Driven Game Stories/");
-        const QString path = folder + QStringLiteral("The Lighthouse Keeper.sdgs");
-        f.dialogs.answer(path);
-        f.trigger("mnuFileSave");
-        const ScriptedDialogs::Call saved = f.dialogs.last();
-        QCOMPARE(saved.kind, Kind::SaveFile);
-        QCOMPARE(saved.title, QStringLiteral("Save"));
-        QCOMPARE(saved.file.initialFolder, folder);
-        QCOMPARE(saved.file.filter.description, QStringLiteral("Story Driven Games Stories (*.sdgs)"));
-        QCOMPARE(saved.file.filter.pattern, QStringLiteral("*.sdgs"));
-        QVERIFY(QFile::exists(path));
-        QCOMPARE(f.main->defaultDocument()->windowTitle(), path);
-
-        frmDocument* reopened = f.main->CreateDocumentWindow();
-        f.dialogs.answer(path);
-        f.trigger("mnuFileOpen");
-        QCOMPARE(f.dialogs.last().kind, Kind::OpenFile);
-        QCOMPARE(f.dialogs.last().file.initialFolder, folder);
-        QCOMPARE(reopened->windowTitle(), path);
-        QCOMPARE(reopened->rtfText()->text(), story);
+        saveThenOpen(f, QStringLiteral("Story Driven Game Stories"), QStringLiteral("The Lighthouse Keeper.sdgs"),
+                     QStringLiteral("Story Driven Games Stories (*.sdgs)"), QStringLiteral("*.sdgs"));
     }
 };
 
