@@ -1,11 +1,17 @@
 #include "platform/QtDialogs.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QWindow>
 
 namespace plotvane {
 
@@ -20,10 +26,95 @@ QString displayText(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
+// Every dialog has the platform's own look, wherever it is opened from. As a child of the window that opens it, it
+// would take on that window's style sheet (a page's green text and green buttons on the platform's grey), so it has
+// no parent widget; it is tied to the window it is opened from instead, which it stays in front of and is centred
+// over.
+void tieTo(QDialog& dialog, QWidget* owner) {
+    QWindow* ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
+    if (!ownerWindow)
+        return;
+    dialog.winId(); // gives the dialog its window now, so that it can be tied
+    dialog.windowHandle()->setTransientParent(ownerWindow);
+}
+
+// A file dialog that chooses one file. Qt's own dialog reads double quotes in the name box as marks around several
+// names ("a" "b"), which turned a"b.rtf into b.rtf. Choosing one file, the name box's text is the name, quotes and
+// all; names without quotes go through Qt's own handling unchanged.
+class OneFileDialog : public QFileDialog {
+public:
+    OneFileDialog(const QString& title, AcceptMode mode) : QFileDialog(nullptr, title) {
+        setAcceptMode(mode);
+        setFileMode(mode == AcceptOpen ? ExistingFile : AnyFile);
+    }
+
+    QString chosenFile() const {
+        if (!chosen_.isEmpty())
+            return chosen_;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.constFirst();
+    }
+
+    void accept() override {
+        if (!hasQuotedName()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo file = typedFile();
+        if (file.isDir()) {
+            setDirectory(file.absoluteFilePath());
+            nameBox()->clear();
+            return;
+        }
+        if (fileMode() == ExistingFile && !file.exists()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                     .arg(file.fileName()));
+            return;
+        }
+        chosen_ = file.absoluteFilePath();
+        QDialog::accept();
+    }
+
+protected:
+    // Qt builds the dialog's controls when it is first shown; it enables the Open or Save button for the names it
+    // reads, so a quoted name is judged here, after it.
+    void showEvent(QShowEvent* event) override {
+        QFileDialog::showEvent(event);
+        if (watching_ || !nameBox())
+            return;
+        watching_ = true;
+        connect(nameBox(), &QLineEdit::textChanged, this, &OneFileDialog::judgeQuotedName);
+        if (auto* list = findChild<QListView*>(QStringLiteral("listView")); list && list->selectionModel())
+            connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    &OneFileDialog::judgeQuotedName);
+    }
+
+private:
+    QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    QPushButton* acceptButton() const {
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        return buttons ? buttons->button(acceptMode() == AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save)
+                       : nullptr;
+    }
+    bool hasQuotedName() const {
+        const QLineEdit* box = nameBox();
+        return box && box->text().contains(QLatin1Char('"'));
+    }
+    QFileInfo typedFile() const { return QFileInfo(directory().absoluteFilePath(nameBox()->text())); }
+
+    void judgeQuotedName() {
+        if (QPushButton* button = acceptButton(); button && hasQuotedName())
+            button->setEnabled(fileMode() != ExistingFile || typedFile().exists());
+    }
+
+    bool watching_ = false;
+    QString chosen_;
+};
+
 QString runFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, request.title);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    OneFileDialog dialog(request.title, mode);
+    tieTo(dialog, parent);
     // The program never asks before replacing a file; the Save dialog does not either.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.initialFolder.isEmpty())
@@ -40,28 +131,31 @@ QString runFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDi
             dialog.setDirectory(proposed.absolutePath());
         dialog.selectFile(proposed.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.chosenFile();
 }
 
 } // namespace
 
 QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, titleOr(title), displayText(prompt), QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog;
+    tieTo(dialog, parent);
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(displayText(prompt));
+    dialog.setTextValue(defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 void QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, titleOr(title), displayText(text), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, titleOr(title), displayText(text), QMessageBox::Ok);
+    tieTo(box, parent);
     box.exec();
 }
 
 bool QtDialogs::question(QWidget* parent, const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, titleOr(title), displayText(text), QMessageBox::Yes | QMessageBox::No,
-                    parent);
+    QMessageBox box(QMessageBox::Question, titleOr(title), displayText(text), QMessageBox::Yes | QMessageBox::No);
+    tieTo(box, parent);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -76,7 +170,8 @@ QString QtDialogs::saveFileName(QWidget* parent, const FileDialogRequest& reques
 }
 
 bool QtDialogs::print(QWidget* parent, QPrinter& printer, const PrintRequest& request) {
-    QPrintDialog dialog(&printer, parent);
+    QPrintDialog dialog(&printer);
+    tieTo(dialog, parent);
     dialog.setWindowTitle(request.title);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);

@@ -1,6 +1,9 @@
 // The dialogs a user sees: titles, default answers, Cancel, and what the file dialogs show and list.
 
+#include "Pixels.h"
+#include "WhenDialogShows.h"
 #include "platform/QtDialogs.h"
+#include "shell/Look.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,30 +11,64 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-
 using namespace plotvane;
+using namespace plotvane::test;
 
 namespace {
 
-// Runs `act` on the modal dialog once it is up. The dialog must be answered by `act`.
-void whenDialogShows(std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
+// What the user sees of an input box, message box or question: its prompt and its button (OK, or No).
+struct DialogLook {
+    bool shown = false; // the prompt and the button were found
+    SeenColours prompt;
+    SeenColours button;
+    QWindow* inFrontOf = nullptr; // the window the dialog stays in front of
+};
+
+const QString prompt = QStringLiteral("Enter Your Name:");
+
+// Opens an input box, a message box or a question from `owner`, takes its look and answers it.
+DialogLook lookOf(const QString& kind, QWidget* owner) {
+    QtDialogs qtDialogs;
+    Dialogs& dialogs = qtDialogs;
+    DialogLook seen;
+    whenDialogShows([&](QWidget* modal) {
+        QLabel* label = nullptr;
+        for (QLabel* candidate : modal->findChildren<QLabel*>()) {
+            if (candidate->isVisible() && candidate->text() == prompt)
+                label = candidate;
         }
+        QAbstractButton* answer = nullptr;
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            const QString caption = button->text().remove(QLatin1Char('&'));
+            if (button->isVisible() && (caption == QStringLiteral("OK") || caption == QStringLiteral("No")))
+                answer = button;
+        }
+        if (label && answer) {
+            seen.shown = true;
+            seen.prompt = seenColours(label);
+            seen.button = seenColours(answer);
+        }
+        seen.inFrontOf = modal->windowHandle()->transientParent();
+        static_cast<QDialog*>(modal)->reject();
     });
-    poll->start(10);
+    if (kind == QLatin1String("input box"))
+        dialogs.inputBox(owner, prompt);
+    else if (kind == QLatin1String("message box"))
+        dialogs.messageBox(owner, prompt);
+    else
+        dialogs.question(owner, prompt);
+    return seen;
 }
 
 void touch(const QString& path) {
@@ -122,6 +159,45 @@ private slots:
         QCOMPARE(buttons, QStringList({"No", "Yes"}));
     }
 
+    // A page in the program's look (green on black) inside the main window, and a window of its own in that look:
+    // a dialog opened from either looks as it does opened from nowhere, the platform's own dialog.
+    void dialogsLookLikeThePlatformsWhereverTheyAreOpenedFrom_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("fromPage");
+        for (const char* kind : {"input box", "message box", "question"}) {
+            QTest::addRow("%s from a page", kind) << QString::fromLatin1(kind) << true;
+            QTest::addRow("%s from a window of its own", kind) << QString::fromLatin1(kind) << false;
+        }
+    }
+    void dialogsLookLikeThePlatformsWhereverTheyAreOpenedFrom() {
+        QFETCH(QString, kind);
+        QFETCH(bool, fromPage);
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        auto* page = new QWidget;
+        look::applyWindowLook(page);
+        area->addSubWindow(page)->showMaximized();
+        QWidget ownWindow;
+        look::applyWindowLook(&ownWindow);
+        QWidget* owner = fromPage ? page : &ownWindow;
+        owner->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner->window()));
+
+        const DialogLook seen = lookOf(kind, owner);
+        const DialogLook platform = lookOf(kind, nullptr);
+        QVERIFY(seen.shown && platform.shown);
+        QVERIFY2(
+            contrast(seen.prompt.text, seen.prompt.background) >= 4.5,
+            qPrintable(QStringLiteral("prompt %1 on %2").arg(seen.prompt.text.name(), seen.prompt.background.name())));
+        QCOMPARE(seen.prompt.text, platform.prompt.text);
+        QCOMPARE(seen.prompt.background, platform.prompt.background);
+        QCOMPARE(seen.button.text, platform.button.text);
+        QCOMPARE(seen.button.background, platform.button.background);
+        // It stays in front of the window it was opened from.
+        QCOMPARE(seen.inFrontOf, owner->window()->windowHandle());
+    }
+
     void fileDialogShowsTheDescriptionAndAppliesThePattern() {
         QTemporaryDir dir;
         touch(dir.filePath(QStringLiteral("listed.tutodt")));
@@ -148,6 +224,74 @@ private slots:
             static_cast<QDialog*>(dialog)->accept();
         });
         QCOMPARE(QFileInfo(dialogs.openFileName(nullptr, request)).fileName(), QStringLiteral("listed.tutodt"));
+    }
+
+    // Whatever the user puts into the name box is the file's name, double quotes included; in the Open dialog the
+    // file must exist, in the Save dialog it may. A file that exists under the name left of a quote changes nothing.
+    void typedNameIsTheFileNameQuotesIncluded_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("save, quote inside") << true << QStringLiteral("a\"b.rtf");
+        QTest::newRow("save, quoted name") << true << QStringLiteral("\"quoted\".rtf");
+        QTest::newRow("save, two quoted words") << true << QStringLiteral("\"a\" \"b\"");
+        QTest::newRow("save, plain") << true << QStringLiteral("plain.rtf");
+        QTest::newRow("open, quote inside") << false << QStringLiteral("a\"b.rtf");
+        QTest::newRow("open, quoted name") << false << QStringLiteral("\"quoted\".rtf");
+    }
+    void typedNameIsTheFileNameQuotesIncluded() {
+        QFETCH(bool, saving);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        for (const char* decoy : {"a", "b.rtf", "quoted", "b"})
+            touch(dir.filePath(QString::fromLatin1(decoy)));
+        if (!saving)
+            touch(dir.filePath(name));
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        const FileDialogRequest request{QStringLiteral("Save As"), dir.path() + QLatin1Char('/'), {}, {}};
+        bool answered = false;
+        whenDialogShows([&](QWidget* modal) {
+            auto* box = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (box) {
+                QApplication::setActiveWindow(modal);
+                box->setFocus();
+                box->insert(name); // pasted: a typed '"' can be taken by the shortcut handling of the test's keys
+                QTest::keyClick(box, Qt::Key_Return);
+                answered = !modal->isVisible();
+            }
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        const QString chosen = saving ? dialogs.saveFileName(nullptr, request) : dialogs.openFileName(nullptr, request);
+        QVERIFY2(answered, "Enter in the name box did not close the dialog");
+        QCOMPARE(chosen, QDir(dir.path()).filePath(name));
+    }
+
+    // In the Open dialog a typed name that no file has keeps the dialog open, quotes or not.
+    void openDialogStaysOpenForAMissingQuotedName() {
+        QTemporaryDir dir;
+        touch(dir.filePath(QStringLiteral("b.rtf")));
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        bool stayedOpen = false;
+        whenDialogShows([&](QWidget* modal) {
+            auto* box = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QApplication::setActiveWindow(modal);
+            box->setFocus();
+            box->insert(QStringLiteral("a\"b.rtf"));
+            // The answer to a missing file is a message over the dialog; the user closes it.
+            QTimer::singleShot(0, modal, [modal] {
+                auto* warning = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (warning && warning != modal)
+                    warning->reject();
+            });
+            QTest::keyClick(box, Qt::Key_Return);
+            stayedOpen = modal->isVisible();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QCOMPARE(dialogs.openFileName(nullptr, {QStringLiteral("Open"), dir.path() + QLatin1Char('/'), {}, {}}),
+                 QString());
+        QVERIFY(stayedOpen);
     }
 
     void saveDialogProposesTheLastPathAndCancelGivesNothing() {

@@ -2,13 +2,17 @@
 
 #include "Find.h"
 #include "ShellFixture.h"
+#include "WhenDialogShows.h"
+#include "platform/QtDialogs.h"
 #include "rtf/Rtf.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -320,6 +324,34 @@ private slots:
         f.trigger("mnuFileSave");
         QVERIFY(QFile::exists(path));
         QVERIFY(!QFile::exists(path + QStringLiteral(".gpln")));
+    }
+
+    // Save As in the dialog the user sees, giving a name with a double quote: the file gets exactly that name.
+    void aNameWithAQuoteIsSavedUnderThatName() {
+        QtDialogs qtDialogs;
+        ShellFixture f(&qtDialogs);
+        f.main->setDocumentKind(QStringLiteral("GPlan"));
+        f.trigger("mnuFileNew");
+        QTest::keyClicks(f.main->activeDocument()->rtfText(), QStringLiteral("Level one"));
+        const QString folder = f.programFolder() + QStringLiteral("/Game Plan Files");
+        whenDialogShows([](QWidget* modal) {
+            auto* box = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (box) {
+                box->insert(QStringLiteral("a\"b.gpln")); // pasted into the name box
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        f.trigger("mnuFileSaveAs");
+        const QString path = QDir(folder).filePath(QStringLiteral("a\"b.gpln"));
+        QCOMPARE(f.main->activeDocument()->windowTitle(), path);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("a\"b.gpln")});
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QTextDocument reread;
+        QVERIFY(rtf::read(saved.readAll(), reread));
+        QCOMPARE(reread.toPlainText(), QStringLiteral("Level one"));
     }
 
     void badFilesLeaveTheWindowAsItWas_data() {

@@ -28,7 +28,14 @@ struct ShellFixture {
     std::unique_ptr<frmMain> main;
     QString otherProgramFolder;
 
-    explicit ShellFixture(const QString& programFolderElsewhere = {}) : otherProgramFolder(programFolderElsewhere) {
+    // The windows answer to `shown`: the scripted double, or the dialogs a user sees.
+    Dialogs* shown = &dialogs;
+
+    explicit ShellFixture(const QString& programFolderElsewhere = {}) : ShellFixture(nullptr, programFolderElsewhere) {}
+    explicit ShellFixture(Dialogs* shownDialogs, const QString& programFolderElsewhere = {})
+        : otherProgramFolder(programFolderElsewhere) {
+        if (shownDialogs)
+            shown = shownDialogs;
         if (otherProgramFolder.isEmpty())
             QDir(dir.path()).mkpath(QStringLiteral("Plotvane"));
         settings = std::make_unique<SettingsStore>(settingsFile());
@@ -42,7 +49,7 @@ struct ShellFixture {
 
     // Starts (or starts again, after a close) the main window on the same settings and program folder.
     void start() {
-        main = std::make_unique<frmMain>(AppContext{dialogs, *settings, programFolder(), processes, registry});
+        main = std::make_unique<frmMain>(AppContext{*shown, *settings, programFolder(), processes, registry});
         main->showMaximized();
         QApplication::setActiveWindow(main.get());
         QVERIFY(QTest::qWaitForWindowActive(main.get()));

@@ -2,9 +2,12 @@
 // document, then File > Save and File > Open.
 
 #include "Golden.h"
+#include "Pixels.h"
 #include "SaveAndOpen.h"
 #include "UserActions.h"
+#include "WhenDialogShows.h"
 #include "launcher/Form1.h"
+#include "platform/QtDialogs.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
@@ -15,6 +18,7 @@
 #include "wizards/CADD4.h"
 
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -499,6 +503,46 @@ private slots:
         QVERIFY(find<QRadioButton>(last, QStringLiteral("Option3"))->isChecked());
         QCOMPARE(find<QLabel>(last, QStringLiteral("Label4"))->text().left(23),
                  QStringLiteral("Give a full description"));
+    }
+
+    // The name prompt the last page opens is the platform's own dialog, readable, not in the page's green.
+    void namePromptIsReadable() {
+        QtDialogs qtDialogs;
+        ShellFixture f(&qtDialogs);
+        openPages(f);
+        QString prompt;
+        SeenColours seen;
+        SeenColours platform;
+        whenDialogShows([&](QWidget* modal) {
+            auto* box = qobject_cast<QInputDialog*>(modal);
+            if (!box) {
+                static_cast<QDialog*>(modal)->reject();
+                return;
+            }
+            prompt = box->labelText();
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->text() == prompt)
+                    seen = seenColours(label);
+            }
+            // The same prompt in a box opened from no window at all.
+            QInputDialog alone;
+            alone.setLabelText(prompt);
+            alone.show();
+            for (QLabel* label : alone.findChildren<QLabel*>()) {
+                if (label->text() == prompt)
+                    platform = seenColours(label);
+            }
+            alone.hide();
+            QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("Ann Author"));
+            QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return);
+        });
+        click(page(f, QStringLiteral("CADD4")), QStringLiteral("Command1"));
+        QCOMPARE(prompt, QStringLiteral("Enter Your Name:"));
+        QVERIFY2(contrast(seen.text, seen.background) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2").arg(seen.text.name(), seen.background.name())));
+        QCOMPARE(seen.text, platform.text);
+        QCOMPARE(seen.background, platform.background);
+        QVERIFY(f.main->defaultDocumentText().contains(QStringLiteral("Ann Author")));
     }
 
     void alignmentReachesEveryParagraph_data() {
