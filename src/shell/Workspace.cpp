@@ -1,5 +1,6 @@
 #include "shell/Workspace.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -26,6 +27,7 @@ void Workspace::show(QWidget* window) {
     frame->show();
     window->show();
     area_.setActiveSubWindow(frame);
+    restoreFocus(window);
 }
 
 void Workspace::showMaximized(QWidget* window) {
@@ -35,11 +37,23 @@ void Workspace::showMaximized(QWidget* window) {
     window->show();
     frame->showMaximized();
     area_.setActiveSubWindow(frame);
+    restoreFocus(window);
 }
 
 void Workspace::hide(QWidget* window) {
-    if (QMdiSubWindow* frame = frameOf(window))
-        frame->hide();
+    QMdiSubWindow* frame = frameOf(window);
+    if (!frame)
+        return;
+    // Hiding moves the focus on to the next control; the one the user was on is remembered first.
+    if (QWidget* focus = QApplication::focusWidget(); focus && window->isAncestorOf(focus))
+        lastFocus_.insert(window, focus);
+    frame->hide();
+}
+
+void Workspace::restoreFocus(QWidget* window) {
+    const QPointer<QWidget> focus = lastFocus_.take(window);
+    if (focus && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 bool Workspace::isShown(const QWidget* window) const {

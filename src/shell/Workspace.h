@@ -35,7 +35,8 @@ public:
     // Places `window` in a new child window of its own, hidden. Closing that child window destroys `window`.
     QMdiSubWindow* add(QWidget* window);
 
-    // Shows the child window holding `window` and makes it the active one.
+    // Shows the child window holding `window` and makes it the active one. The control the user last used in it
+    // before it was hidden gets the keyboard focus back.
     void show(QWidget* window);
     // The same, maximised, also when the user had restored or minimised it.
     void showMaximized(QWidget* window);
@@ -49,8 +50,12 @@ public:
     static QMdiSubWindow* frameOf(const QWidget* window);
 
 private:
+    void restoreFocus(QWidget* window);
+
     QMdiArea& area_;
     QHash<QString, QPointer<QWidget>> windows_;
+    // The control that had the focus in each window when it was hidden.
+    QHash<const QWidget*, QPointer<QWidget>> lastFocus_;
 };
 
 } // namespace plotvane

@@ -6,6 +6,7 @@
 #include "launcher/ToolWindow.h"
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
+#include "shell/ButtonKeys.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
@@ -115,6 +116,7 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     createMenus();
     createToolBar();
     createStatusBar();
+    enterPressesFocusedButtons(this);
 
     // Load: the restored position and size come from the settings store; the window itself opens maximised.
     const QRect restored = placement::read(context_.settings);

@@ -11,10 +11,12 @@
 #include "wizards/CADD.h"
 #include "wizards/PYGFD.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 
 using namespace plotvane;
@@ -36,6 +38,11 @@ QStringList childWindows(const ShellFixture& f) {
     for (QMdiSubWindow* frame : f.main->clientArea()->subWindowList())
         names << frame->widget()->objectName();
     return names;
+}
+
+// A key press as the user makes it: it goes to whatever has the keyboard focus.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
 } // namespace
@@ -126,6 +133,70 @@ private slots:
         for (int n = 1; n <= 19; ++n)
             expected << QStringLiteral("Command") + QString::number(n);
         QCOMPARE(visited, expected);
+    }
+
+    // Enter, on the main keyboard or the keypad, presses the focused button: on the menu form and on a wizard page.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        ShellFixture f;
+        find<QPushButton>(menu(f), QStringLiteral("Command1"))->setFocus(Qt::TabFocusReason);
+        press(Qt::Key(key), modifiers);
+        QVERIFY(!f.main->workspace().isShown(menu(f)));
+        CADD* page = f.main->workspace().find<CADD>(QStringLiteral("CADD"));
+        QVERIFY(shownMaximisedInFront(f, page));
+
+        find<QPushButton>(page, QStringLiteral("Command1"))->setFocus(Qt::TabFocusReason);
+        press(Qt::Key(key), modifiers);
+        QVERIFY(shownMaximisedInFront(f, f.main->workspace().find<QWidget>(QStringLiteral("CADD2"))));
+    }
+
+    // In a dialog Enter keeps its usual meaning: the focused button is pressed once, the default one not at all.
+    void enterInADialogPressesTheFocusedButtonOnce() {
+        ShellFixture f;
+        QDialog dialog(f.main.get());
+        auto* byDefault = new QPushButton(QStringLiteral("OK"), &dialog);
+        byDefault->setDefault(true);
+        auto* other = new QPushButton(QStringLiteral("Other"), &dialog);
+        other->move(0, 40);
+        QSignalSpy defaultPressed(byDefault, &QPushButton::clicked);
+        QSignalSpy otherPressed(other, &QPushButton::clicked);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        other->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return);
+        QCOMPARE(otherPressed.count(), 1);
+        QCOMPARE(defaultPressed.count(), 0);
+    }
+
+    // Show Menu gives the keyboard focus back to the button the user last used; the first one before any was used.
+    void showMenuGivesTheFocusBackToTheButtonLastUsed_data() {
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("none yet") << QString() << QStringLiteral("Command1");
+        QTest::newRow("a tool") << QStringLiteral("Command1") << QStringLiteral("Command1");
+        QTest::newRow("a document") << QStringLiteral("Command9") << QStringLiteral("Command9");
+        QTest::newRow("a document, lower down") << QStringLiteral("Command18") << QStringLiteral("Command18");
+    }
+    void showMenuGivesTheFocusBackToTheButtonLastUsed() {
+        QFETCH(QString, used);
+        QFETCH(QString, focused);
+        ShellFixture f;
+        QCOMPARE(QApplication::focusWidget(), find<QPushButton>(menu(f), QStringLiteral("Command1")));
+        if (!used.isEmpty())
+            click(f, used);
+        f.trigger("mnuSM");
+        QTRY_COMPARE(QApplication::focusWidget(), find<QPushButton>(menu(f), focused));
+        // It stays there once the event loop has run.
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), find<QPushButton>(menu(f), focused));
     }
 
     void buttonsAreGreenOnBlack() {
