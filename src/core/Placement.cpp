@@ -2,6 +2,7 @@
 
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plotvane::placement {
@@ -33,6 +34,12 @@ QRect read(const SettingsStore& settings) {
     const double width = readNumber(settings, QStringLiteral("MainWidth"), defaultWidth);
     const double height = readNumber(settings, QStringLiteral("MainHeight"), defaultHeight);
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+QRect fitInto(const QRect& wanted, const QRect& area) {
+    const QSize size = wanted.size().boundedTo(area.size());
+    return QRect(std::clamp(wanted.x(), area.left(), area.right() + 1 - size.width()),
+                 std::clamp(wanted.y(), area.top(), area.bottom() + 1 - size.height()), size.width(), size.height());
 }
 
 void write(SettingsStore& settings, const QRect& pixels) {

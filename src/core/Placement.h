@@ -23,6 +23,9 @@ int pixelsToTwips(int pixels);
 // not a number, gives that key's default. The result is in pixels.
 QRect read(const SettingsStore& settings);
 
+// `wanted` moved, and where it is larger shrunk, so that it lies within `area`.
+QRect fitInto(const QRect& wanted, const QRect& area);
+
 // Writes the four keys, in the same order, as the decimal text of the pixel rectangle in 1/1440 inch.
 void write(SettingsStore& settings, const QRect& pixels);
 

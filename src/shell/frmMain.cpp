@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -26,10 +27,12 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace plotvane {
 
@@ -118,10 +121,8 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     createStatusBar();
     enterPressesFocusedButtons(this);
 
-    // Load: the restored position and size come from the settings store; the window itself opens maximised.
-    const QRect restored = placement::read(context_.settings);
-    move(restored.topLeft());
-    resize(restored.size());
+    // Load: the restored placement comes from the settings store; the window itself opens maximised.
+    placeFrame(placement::read(context_.settings));
     setWindowState(Qt::WindowMaximized);
     showMenuForm();
 }
@@ -129,6 +130,30 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 frmMain::~frmMain() {
     // The child windows close after this destructor; their activation must no longer reach the toolbar.
     disconnect(area_, nullptr, this, nullptr);
+}
+
+void frmMain::placeFrame(const QRect& stored) {
+    // The stored rectangle is the outer one, frame included. One that lies (partly) off every screen, or is larger
+    // than the screen, is brought onto the screen's free area; the stored values themselves stay as they are.
+    const QScreen* screen = QGuiApplication::screenAt(stored.center());
+    if (!screen)
+        screen = this->screen();
+    placedFrame_ = placement::fitInto(stored, screen->availableGeometry());
+    // A window's position is its frame's; its size is the inside's, and the frame's margins are known only once the
+    // window is on the screen. The window opens maximised: the first time it is in its normal state, its size is
+    // set again without the margins (changeEvent).
+    move(placedFrame_.topLeft());
+    resize(placedFrame_.size());
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    const QWindow* handle = windowHandle();
+    if (event->type() == QEvent::WindowStateChange && placedFrame_.isValid() && windowState() == Qt::WindowNoState &&
+        handle) {
+        setGeometry(placedFrame_.marginsRemoved(handle->frameMargins()));
+        placedFrame_ = QRect();
+    }
 }
 
 void frmMain::createMenus() {
@@ -532,7 +557,7 @@ void frmMain::showToolbarState() {
 void frmMain::closeEvent(QCloseEvent* event) {
     area_->closeAllSubWindows();
     if (!isMinimized()) {
-        placement::write(context_.settings, QRect(pos(), size()));
+        placement::write(context_.settings, frameGeometry());
         context_.settings.sync();
     }
     event->accept();

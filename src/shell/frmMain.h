@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QRect>
 
 class QAction;
 class QLabel;
@@ -74,6 +75,7 @@ signals:
     void programEnded();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -84,6 +86,7 @@ private:
         QString fileName;
     };
 
+    void placeFrame(const QRect& stored);
     void createMenus();
     void createToolBar();
     void createStatusBar();
@@ -110,6 +113,8 @@ private:
     QTimer* clock_ = nullptr;
     CommonDialog dlgCommonDialog_;
     int documentNumber_ = 0;
+    // The outer rectangle the window was placed at on start-up, until the window is first in its normal state.
+    QRect placedFrame_;
 };
 
 } // namespace plotvane

@@ -65,8 +65,10 @@ frmSplash::frmSplash(QWidget* parent)
         label(frame, "lblCopyright", QStringLiteral("Copyright \u00a9 2026 The Plotvane developers"), {74, 168});
     lblCopyright->setGeometry(74, 168, 401, 17);
 
+    // The warning ends a few pixels inside the frame's border instead of on it.
+    const int clearance = 3;
     QLabel* lblWarning = label(frame, "lblWarning", QStringLiteral("Warning"), {8, 184});
-    lblWarning->setGeometry(8, 184, 473, 117);
+    lblWarning->setGeometry(8, 184, 473, frame->contentsRect().bottom() + 1 - clearance - 184);
     lblWarning->setWordWrap(true);
     lblWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -76,6 +78,12 @@ frmSplash::frmSplash(QWidget* parent)
     lblVersion->move(versionRight - lblVersion->width() + 1, lblVersion->y());
     QString warning = frmAbout::instance()->disclaimerCaption();
     lblWarning->setText(warning.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // A text that needs more lines than that room holds is set half a point smaller until it fits whole.
+    QFont smaller = lblWarning->font();
+    while (lblWarning->heightForWidth(lblWarning->width()) > lblWarning->height() && smaller.pointSizeF() > 6) {
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        lblWarning->setFont(smaller);
+    }
 
     Timer1_->setObjectName(QStringLiteral("Timer1"));
     Timer1_->setInterval(2000);

@@ -3,6 +3,7 @@
 #include "Find.h"
 #include "ShellFixture.h"
 #include "core/Version.h"
+#include "shell/Look.h"
 #include "shell/Module1.h"
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
@@ -50,6 +51,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { look::applyApplicationLook(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
     void startUpShowsSplashThenMainWindow() {
         ShellFixture f; // only for its folders and dialogs
         Module1 module({f.dialogs, *f.settings, f.programFolder()});
@@ -120,6 +123,35 @@ private slots:
         frmAbout::instance()->close();
     }
 
+    // On the splash, between the warning's last line and the green frame around the window lies a band of black,
+    // and the warning is shown whole.
+    void splashWarningKeepsClearOfTheFrame() {
+        frmSplash splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        const QImage shot = splash.grab().toImage();
+        const QRect inside = shot.rect().adjusted(1, 1, -1, -1); // within the one-pixel frame
+        int lowest = -1;
+        int leftmost = shot.width();
+        int rightmost = -1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (QColor(shot.pixel(x, y)) != QColor(Qt::black)) {
+                    lowest = y;
+                    leftmost = std::min(leftmost, x);
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+        }
+        auto* warning = find<QLabel>(&splash, "lblWarning");
+        QVERIFY2(lowest > warning->y(), "the warning's last line is the lowest thing drawn");
+        const int clearBelow = inside.bottom() - lowest;
+        QVERIFY2(clearBelow >= 3, qPrintable(QStringLiteral("%1 black rows below the text").arg(clearBelow)));
+        QVERIFY(leftmost - inside.left() >= 3);
+        QVERIFY(inside.right() - rightmost >= 3);
+        QVERIFY2(warning->heightForWidth(warning->width()) <= warning->height(), "the warning is cut off");
+    }
+
     void aboutBoxVersionAndDisclaimerOncePerCreation() {
         frmAbout* about = frmAbout::instance();
         QCOMPARE(find<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version 1.0.0"));
@@ -133,10 +165,13 @@ private slots:
         QCOMPARE(frmAbout::instance()->disclaimerCaption(), expected);
     }
 
+    // The stored size is the window's outer size, frame included.
     void firstRunOpensMaximisedOverTheDefaultPlacement() {
         ShellFixture f;
         QVERIFY(f.main->isMaximized());
-        QCOMPARE(f.main->normalGeometry(), QRect(67, 67, 433, 433));
+        f.main->showNormal();
+        QTRY_COMPARE(f.main->frameGeometry(), QRect(67, 67, 433, 433));
+        QVERIFY(f.main->geometry().width() < 433 && f.main->geometry().height() < 433); // the frame is drawn
     }
 
     void placementIsStoredOnClose_data() {
@@ -149,14 +184,14 @@ private slots:
         QFETCH(Qt::WindowState, state);
         ShellFixture f;
         restartWith(f, {"1500", "3000", "9000", "7500"});
-        QCOMPARE(f.main->normalGeometry(), QRect(100, 200, 600, 500));
 
         f.main->setWindowState(state);
         if (state == Qt::WindowNoState) {
+            QTRY_COMPARE(f.main->frameGeometry(), QRect(100, 200, 600, 500));
             f.main->setGeometry(120, 90, 640, 480);
             QTRY_COMPARE(f.main->geometry(), QRect(120, 90, 640, 480));
         }
-        const QRect shown(f.main->pos(), f.main->size());
+        const QRect shown = f.main->frameGeometry();
         f.trigger("mnuFileExit");
         QVERIFY(!f.main->isVisible());
 
@@ -169,7 +204,7 @@ private slots:
             if (state == Qt::WindowNoState) {
                 restartWith(f, values);
                 f.main->showNormal();
-                QTRY_COMPARE(QRect(f.main->pos(), f.main->size()), shown);
+                QTRY_COMPARE(f.main->frameGeometry(), shown);
             }
         }
     }
@@ -177,7 +212,53 @@ private slots:
     void unreadablePlacementValuesFallBackToTheirDefaults() {
         ShellFixture f;
         restartWith(f, {"left", "", "1e400", "4500"});
-        QCOMPARE(f.main->normalGeometry(), QRect(67, 67, 433, 300));
+        f.main->showNormal();
+        QTRY_COMPARE(f.main->frameGeometry(), QRect(67, 67, 433, 300));
+    }
+
+    // A stored placement that does not fit the screen opens the window within the screen's free area, as large as
+    // fits; the stored values stay as they were until the window is closed. Values in pixels: left, top, width,
+    // height; the expected placement is relative to the free area's corners.
+    void placementOutsideTheScreenIsBroughtOntoIt_data() {
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("inside") << QList<int>{100, 200, 300, 250} << "100,200 300x250";
+        QTest::newRow("far left and below") << QList<int>{-100000, 200000, 400, 300} << "left,bottom 400x300";
+        QTest::newRow("far right and above") << QList<int>{200000, -100000, 400, 300} << "right,top 400x300";
+        QTest::newRow("partly off the right edge") << QList<int>{-1, 0, 400, 300} << "right,top 400x300";
+        QTest::newRow("too large") << QList<int>{67, 67, 66666666, 66666666} << "left,top full";
+        QTest::newRow("too wide") << QList<int>{100, 200, 66666666, 250} << "left,200 fullx250";
+    }
+    void placementOutsideTheScreenIsBroughtOntoIt() {
+        QFETCH(QList<int>, stored);
+        QFETCH(QString, expected);
+        ShellFixture f;
+        const QRect free = f.main->screen()->availableGeometry();
+        QList<int> pixels = stored;
+        if (pixels[0] == -1)
+            pixels[0] = free.right() - 100; // a window starting 100 pixels before the right edge
+        QStringList values;
+        for (int value : pixels)
+            values << QString::number(value * 15);
+        restartWith(f, values);
+        f.main->showNormal();
+
+        // "x,y WxH" where x is a number, left or right, y a number, top or bottom, W and H a number or full.
+        const QStringList parts = expected.split(QLatin1Char(' '));
+        const QStringList corner = parts[0].split(QLatin1Char(','));
+        const QStringList size =
+            parts[1] == QLatin1String("full") ? QStringList{"full", "full"} : parts[1].split(QLatin1Char('x'));
+        const int width = size[0] == QLatin1String("full") ? free.width() : size[0].toInt();
+        const int height = size[1] == QLatin1String("full") ? free.height() : size[1].toInt();
+        const auto place = [](const QString& where, int number, int low, int high) {
+            return where == QLatin1String("left") || where == QLatin1String("top")       ? low
+                   : where == QLatin1String("right") || where == QLatin1String("bottom") ? high
+                                                                                         : number;
+        };
+        const QRect wanted(place(corner[0], corner[0].toInt(), free.left(), free.right() + 1 - width),
+                           place(corner[1], corner[1].toInt(), free.top(), free.bottom() + 1 - height), width, height);
+        QTRY_COMPARE(f.main->frameGeometry(), wanted);
+        QCOMPARE(storedPlacement(f), values);
     }
 
     void menuBarIsExactlyAsDesigned() {
