@@ -1,3 +1,4 @@
+#include "launcher/Form1.h"
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
@@ -10,7 +11,9 @@ int main(int argc, char* argv[]) {
 
     plotvane::QtDialogs dialogs;
     plotvane::SettingsStore settings;
-    plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath()});
+    plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath(),
+                              plotvane::ProcessStarter::native(), plotvane::MachineRegistry::system(),
+                              &plotvane::Form1::show});
     QObject::connect(&module, &plotvane::Module1::programEnded, &app, &QCoreApplication::quit);
     module.Main();
     return QApplication::exec();

@@ -1,7 +1,7 @@
 #include "launcher/Form1.h"
 
-#include "launcher/ToolWindow.h"
 #include "shell/Look.h"
+#include "shell/ToolWindow.h"
 #include "tutorials/TutorialWindow.h"
 #include "wizards/CADD.h"
 #include "wizards/CASFSDG.h"
@@ -100,6 +100,10 @@ Form1::Form1(frmMain& main) : main_(main) {
             setTabOrder(previous, command);
         previous = command;
     }
+}
+
+void Form1::show(frmMain& main) {
+    showToolMaximized<Form1>(main);
 }
 
 void Form1::click(const Button& button) {

@@ -15,6 +15,10 @@ class Form1 : public QWidget {
 public:
     explicit Form1(frmMain& main);
 
+    // Shows the menu form maximised, creating it on first use: what the main window's Show Menu does once the
+    // program is put together.
+    static void show(frmMain& main);
+
     // The window a button opens, created on first use; nullptr while that window is not part of the program.
     using Opener = QWidget* (*)(frmMain&);
 

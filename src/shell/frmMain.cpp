@@ -2,8 +2,6 @@
 
 #include "core/DocumentKinds.h"
 #include "core/Placement.h"
-#include "launcher/Form1.h"
-#include "launcher/ToolWindow.h"
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
 #include "shell/ButtonKeys.h"
@@ -454,7 +452,8 @@ void frmMain::mnuSM_Click() {
 }
 
 void frmMain::showMenuForm() {
-    showToolMaximized<Form1>(*this);
+    if (context_.showMenu)
+        context_.showMenu(*this);
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {

@@ -1,6 +1,6 @@
 #include "wizards/CADD.h"
 
-#include "launcher/ToolWindow.h"
+#include "shell/ToolWindow.h"
 #include "wizards/CADD2.h"
 
 #include <QPushButton>

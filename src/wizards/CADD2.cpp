@@ -1,6 +1,6 @@
 #include "wizards/CADD2.h"
 
-#include "launcher/ToolWindow.h"
+#include "shell/ToolWindow.h"
 #include "wizards/CADD3.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "wizards/CADD3.h"
 
-#include "launcher/ToolWindow.h"
+#include "shell/ToolWindow.h"
 #include "wizards/CADD4.h"
 
 #include <QPushButton>

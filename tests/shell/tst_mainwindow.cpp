@@ -55,7 +55,7 @@ private slots:
 
     void startUpShowsSplashThenMainWindow() {
         ShellFixture f; // only for its folders and dialogs
-        Module1 module({f.dialogs, *f.settings, f.programFolder()});
+        Module1 module(f.context());
         module.Main();
 
         frmSplash* splash = module.splash();

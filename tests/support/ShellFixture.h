@@ -3,6 +3,7 @@
 #include "Find.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedProcesses.h"
+#include "launcher/Form1.h"
 #include "platform/MachineRegistry.h"
 #include "platform/SettingsStore.h"
 #include "shell/frmMain.h"
@@ -47,9 +48,12 @@ struct ShellFixture {
     }
     QString settingsFile() const { return dir.filePath(QStringLiteral("Plotvane.conf")); }
 
+    // What the program hands its windows, with this fixture's doubles: as main() puts it together.
+    AppContext context() { return AppContext{*shown, *settings, programFolder(), processes, registry, &Form1::show}; }
+
     // Starts (or starts again, after a close) the main window on the same settings and program folder.
     void start() {
-        main = std::make_unique<frmMain>(AppContext{*shown, *settings, programFolder(), processes, registry});
+        main = std::make_unique<frmMain>(context());
         main->showMaximized();
         QApplication::setActiveWindow(main.get());
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
