@@ -1,26 +1,37 @@
 // RTF codec benchmark, run on demand:
 //
-//     rtf_bench [path/to/big.rtf] [--runs N]
+//     rtf_bench [path/to/big.rtf] [--runs N]     (--help shows this usage)
 //
-// It reads big.rtf (by default /work/shared/rtf-corpus/big/big.rtf) into a QTextDocument, builds a generated
-// document of the same size (characters, paragraphs, runs) directly through QTextCursor, reads that document back
-// from its own RTF, writes both, runs Qt's HTML export and import on them and, when unrtf is installed, times
-// `unrtf --text big.rtf`. It prints seconds, MB/s, peak memory and the ratios the codec is held to:
+// It reads big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, the folder of the top
+// CMakeLists.txt) into a QTextDocument, opens it with File > Open into a document window of the main window until
+// the window shows it (offscreen), builds a generated document of the same size (characters, paragraphs, runs)
+// directly through QTextCursor, reads that document back from its own RTF, writes both, runs Qt's HTML export and
+// import on them and, when unrtf is installed, times `unrtf --text big.rtf`. It prints seconds, MB/s, peak memory
+// and the ratios the codec is held to:
 //     a/b  reading vs. the direct QTextCursor build (target <= 1.5)
+//     o/a  File > Open into a window until shown vs. reading alone (target <= 1.5)
 //     a/e  reading big.rtf vs. unrtf's text-only pass (target <= 0.5)
 //     c/d  writing vs. toHtml of the same document (target <= 0.2), and writing at >= 100 MB/s
 //     peak memory while reading vs. the finished document's size (target < 3)
 // Every time is the best of N runs (3 by default).
 
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
 #include "rtf/Rtf.h"
+#include "shell/RichTextBox.h"
+#include "shell/frmDocument.h"
+#include "shell/frmMain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -34,7 +45,11 @@
 
 namespace {
 
-constexpr const char* kDefaultBig = "/work/shared/rtf-corpus/big/big.rtf";
+// big.rtf lives in the shared corpus beside the project's folder.
+QString defaultBigPath() {
+    return QDir::cleanPath(
+        QDir(QStringLiteral(PLOTVANE_SOURCE_DIR)).absoluteFilePath(QStringLiteral("../shared/rtf-corpus/big/big.rtf")));
+}
 
 // Resident memory, from the kernel's view of this process.
 long statusKilobytes(const char* key) {
@@ -319,16 +334,67 @@ std::vector<HostileFile> hostileFiles() {
     };
 }
 
+// Answers File > Open with one file and every other prompt as a user who cancels would.
+class OpenOneFile : public plotvane::Dialogs {
+public:
+    explicit OpenOneFile(const QString& path) : path_(path) {}
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    void messageBox(QWidget*, const QString& text, const QString&) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    QString openFileName(QWidget*, const plotvane::FileDialogRequest&) override { return path_; }
+    QString saveFileName(QWidget*, const plotvane::FileDialogRequest&) override { return {}; }
+    bool print(QWidget*, QPrinter&, const plotvane::PrintRequest&) override { return false; }
+
+private:
+    QString path_;
+};
+
+// File > Open of `path` in a fresh main window, timed from the menu command until the document window has painted
+// what it shows; the main window is made and shown untimed before each run.
+double measureOpen(const QString& path, int runs) {
+    QTemporaryDir dir;
+    OpenOneFile dialogs(path);
+    plotvane::SettingsStore settings(dir.filePath(QStringLiteral("bench.conf")));
+    std::unique_ptr<plotvane::frmMain> main;
+    double best = bestSeconds(
+        runs,
+        [&] {
+            main->findChild<QAction*>(QStringLiteral("mnuFileOpen"))->trigger();
+            QCoreApplication::processEvents();
+            main->repaint();
+        },
+        [&] {
+            main.reset();
+            main = std::make_unique<plotvane::frmMain>(plotvane::AppContext{dialogs, settings, dir.path()});
+            main->showMaximized();
+            QCoreApplication::processEvents();
+        });
+    plotvane::frmDocument* window = main->activeDocument();
+    if (!window || window->rtfText()->document()->isEmpty())
+        std::fprintf(stderr, "opening big.rtf into a window failed\n");
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    QString bigPath = QString::fromLocal8Bit(kDefaultBig);
+    QApplication app(argc, argv);
+    QString bigPath = defaultBigPath();
     int runs = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            std::printf("usage: rtf_bench [path/to/big.rtf] [--runs N]\n"
+                        "  Without a path it reads %s\n"
+                        "  (../shared/rtf-corpus/big/big.rtf from the project root). Every time is the best of N "
+                        "runs, 3 by default.\n",
+                        qPrintable(defaultBigPath()));
+            return 0;
+        }
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
         else
@@ -339,7 +405,8 @@ int main(int argc, char** argv) {
     const bool haveBig = bigFile.open(QIODevice::ReadOnly);
     const QByteArray big = haveBig ? bigFile.readAll() : QByteArray();
     if (!haveBig)
-        std::printf("%s not found: the big.rtf figures are left out (give its path as the first argument)\n",
+        std::printf("%s not found: the big.rtf figures are left out (give its path as the first argument; without "
+                    "one, ../shared/rtf-corpus/big/big.rtf from the project root is read)\n",
                     qPrintable(bigPath));
 
     std::printf("RTF codec benchmark, best of %d runs\n\n", runs);
@@ -355,6 +422,7 @@ int main(int argc, char** argv) {
         printShape("its document", shape);
         readBig = measureRead(big, runs);
     }
+    const double openBig = haveBig ? measureOpen(bigPath, runs) : 0;
 
     // (b) the generated document, built directly
     const GeneratedDocument generated = generate(shape);
@@ -421,6 +489,8 @@ int main(int argc, char** argv) {
     std::printf("%-44s %8s    %s\n", "", "time", "speed");
     if (haveBig)
         printRead("(a)  rtf::read big.rtf", big.size(), readBig);
+    if (haveBig)
+        std::printf("%-44s %8.3f s\n", "(o)  File > Open of big.rtf, window shown", openBig);
     printRead("(a') rtf::read generated", generatedRtf.size(), readGenerated);
     std::printf("%-44s %8.3f s\n", "(b)  direct QTextCursor build of generated", build);
     if (haveBig)
@@ -459,6 +529,7 @@ int main(int argc, char** argv) {
     if (haveBig) {
         std::printf("  a/b   read big.rtf / direct build            %6.2f  (<= 1.5)\n", readBig.seconds / build);
         std::printf("  a/b'  read big.rtf / direct build of its runs %5.2f\n", readBig.seconds / buildBig);
+        std::printf("  o/a   open big.rtf in a window / read it     %6.2f  (<= 1.5)\n", openBig / readBig.seconds);
     }
     std::printf("  a'/b  read generated / direct build          %6.2f  (<= 1.5)\n", readGenerated.seconds / build);
     if (unrtf > 0)
