@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -28,327 +30,6 @@ namespace rtf {
 using namespace detail;
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------------------------
-// Control words the reader acts on.
-
-enum class Kw : uint8_t {
-    Unknown,
-    // document
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCpg,
-    Deff,
-    Uc,
-    U,
-    Bin,
-    // destinations
-    FontTable,
-    ColorTable,
-    Skip,
-    Ignore, // known, and nothing to do; after \* it keeps the group
-    // lists
-    ListTable,
-    ListOverrideTable,
-    List,
-    ListId,
-    ListLevel,
-    LevelNfc,
-    LevelStartAt,
-    LevelFollow,
-    LevelNoRestart,
-    LevelLegal,
-    LevelText,
-    ListOverride,
-    Ls,
-    Ilvl,
-    PnText,
-    Pn,
-    PnBulleted,
-    PnNumbered,
-    PnContinued,
-    PnLevel,
-    PnFormat, // the format stored beside the keyword
-    PnStart,
-    PnTextBefore,
-    PnTextAfter,
-    // font and colour tables
-    F,
-    FCharset,
-    Cpg,
-    Red,
-    Green,
-    Blue,
-    // character formatting
-    Plain,
-    B,
-    I,
-    Ul,
-    UlNone,
-    Strike,
-    Super,
-    Sub,
-    NoSuperSub,
-    Fs,
-    Cf,
-    Highlight,
-    // paragraph formatting
-    Pard,
-    Ql,
-    Qc,
-    Qr,
-    Qj,
-    // breaks and special characters
-    Par,
-    Line,
-    Tab,
-    Page,
-    Sect,
-    Cell,
-    Row,
-    FootnoteMark,
-    Char, // a named character, stored beside the keyword
-};
-
-struct KeywordEntry {
-    std::string_view name;
-    Kw keyword;
-    char16_t character = 0;
-};
-
-constexpr KeywordEntry kKeywords[] = {
-    {"ansi", Kw::Ansi},
-    {"mac", Kw::Mac},
-    {"pc", Kw::Pc},
-    {"pca", Kw::Pca},
-    {"ansicpg", Kw::AnsiCpg},
-    {"deff", Kw::Deff},
-    {"uc", Kw::Uc},
-    {"u", Kw::U},
-    {"bin", Kw::Bin},
-    {"fonttbl", Kw::FontTable},
-    {"colortbl", Kw::ColorTable},
-    {"ud", Kw::Ignore}, // the Unicode version in an \upr group, read beside the 8-bit one as others do
-    {"cs", Kw::Ignore},
-    {"s", Kw::Ignore},
-    {"ds", Kw::Ignore},
-    {"ts", Kw::Ignore},
-    {"v", Kw::Ignore}, // hidden text: shown, as other word processors do when they export text
-    {"listtable", Kw::ListTable},
-    {"listoverridetable", Kw::ListOverrideTable},
-    {"list", Kw::List},
-    {"listid", Kw::ListId},
-    {"listlevel", Kw::ListLevel},
-    {"levelnfc", Kw::LevelNfc},
-    {"levelnfcn", Kw::LevelNfc},
-    {"levelstartat", Kw::LevelStartAt},
-    {"levelfollow", Kw::LevelFollow},
-    {"levelnorestart", Kw::LevelNoRestart},
-    {"levellegal", Kw::LevelLegal},
-    {"leveltext", Kw::LevelText},
-    {"listoverride", Kw::ListOverride},
-    {"ls", Kw::Ls},
-    {"ilvl", Kw::Ilvl},
-    {"pntext", Kw::PnText},
-    {"pn", Kw::Pn},
-    {"pnlvlblt", Kw::PnBulleted},
-    {"pnlvlbody", Kw::PnNumbered},
-    {"pnlvlcont", Kw::PnContinued},
-    {"pnlvl", Kw::PnLevel},
-    {"pndec", Kw::PnFormat, Decimal},
-    {"pnucrm", Kw::PnFormat, UpperRoman},
-    {"pnlcrm", Kw::PnFormat, LowerRoman},
-    {"pnucltr", Kw::PnFormat, UpperLetter},
-    {"pnlcltr", Kw::PnFormat, LowerLetter},
-    {"pnord", Kw::PnFormat, Ordinal},
-    {"pnordt", Kw::PnFormat, Ordinal},
-    {"pncard", Kw::PnFormat, Decimal},
-    {"pnstart", Kw::PnStart},
-    {"pntxtb", Kw::PnTextBefore},
-    {"pntxta", Kw::PnTextAfter},
-    {"chftn", Kw::FootnoteMark},
-    {"f", Kw::F},
-    {"fcharset", Kw::FCharset},
-    {"cpg", Kw::Cpg},
-    {"red", Kw::Red},
-    {"green", Kw::Green},
-    {"blue", Kw::Blue},
-    {"plain", Kw::Plain},
-    {"b", Kw::B},
-    {"i", Kw::I},
-    {"ul", Kw::Ul},
-    {"ulw", Kw::Ul},
-    {"uld", Kw::Ul},
-    {"uldash", Kw::Ul},
-    {"uldashd", Kw::Ul},
-    {"uldashdd", Kw::Ul},
-    {"uldb", Kw::Ul},
-    {"ulhwave", Kw::Ul},
-    {"ulldash", Kw::Ul},
-    {"ulth", Kw::Ul},
-    {"ulthd", Kw::Ul},
-    {"ulthdash", Kw::Ul},
-    {"ulthdashd", Kw::Ul},
-    {"ulthdashdd", Kw::Ul},
-    {"ulthldash", Kw::Ul},
-    {"ululdbwave", Kw::Ul},
-    {"ulwave", Kw::Ul},
-    {"ulnone", Kw::UlNone},
-    {"strike", Kw::Strike},
-    {"striked", Kw::Strike},
-    {"super", Kw::Super},
-    {"sub", Kw::Sub},
-    {"nosupersub", Kw::NoSuperSub},
-    {"fs", Kw::Fs},
-    {"cf", Kw::Cf},
-    {"cb", Kw::Highlight},
-    {"highlight", Kw::Highlight},
-    {"chcbpat", Kw::Highlight},
-    {"pard", Kw::Pard},
-    {"ql", Kw::Ql},
-    {"qc", Kw::Qc},
-    {"qr", Kw::Qr},
-    {"qj", Kw::Qj},
-    {"qd", Kw::Qj},
-    {"par", Kw::Par},
-    {"line", Kw::Line},
-    {"lbr", Kw::Line},
-    {"tab", Kw::Tab},
-    {"page", Kw::Page},
-    {"sect", Kw::Sect},
-    {"cell", Kw::Cell},
-    {"nestcell", Kw::Cell},
-    {"row", Kw::Row},
-    {"nestrow", Kw::Row},
-    {"emdash", Kw::Char, 0x2014},
-    {"endash", Kw::Char, 0x2013},
-    {"emspace", Kw::Char, 0x2003},
-    {"enspace", Kw::Char, 0x2002},
-    {"qmspace", Kw::Char, 0x2005},
-    {"bullet", Kw::Char, 0x2022},
-    {"lquote", Kw::Char, 0x2018},
-    {"rquote", Kw::Char, 0x2019},
-    {"ldblquote", Kw::Char, 0x201C},
-    {"rdblquote", Kw::Char, 0x201D},
-    {"zwj", Kw::Char, 0x200D},
-    {"zwnj", Kw::Char, 0x200C},
-    {"zwbo", Kw::Char, 0x200B},
-    {"zwnbo", Kw::Char, 0x2060},
-    {"ltrmark", Kw::Char, 0x200E},
-    {"rtlmark", Kw::Char, 0x200F},
-    // Destinations whose content is not part of the visible text.
-    {"annotation", Kw::Skip},
-    {"atnauthor", Kw::Skip},
-    {"atndate", Kw::Skip},
-    {"atnicn", Kw::Skip},
-    {"atnid", Kw::Skip},
-    {"atnparent", Kw::Skip},
-    {"atnref", Kw::Skip},
-    {"atntime", Kw::Skip},
-    {"atrfend", Kw::Skip},
-    {"atrfstart", Kw::Skip},
-    {"aftncn", Kw::Skip},
-    {"aftnsep", Kw::Skip},
-    {"aftnsepc", Kw::Skip},
-    {"background", Kw::Skip},
-    {"bkmkend", Kw::Skip},
-    {"bkmkstart", Kw::Skip},
-    {"colorschememapping", Kw::Skip},
-    {"datastore", Kw::Skip},
-    {"defchp", Kw::Skip},
-    {"defpap", Kw::Skip},
-    {"do", Kw::Skip},
-    {"docvar", Kw::Skip},
-    {"falt", Kw::Skip},
-    {"fchars", Kw::Skip},
-    {"filetbl", Kw::Skip},
-    {"fldinst", Kw::Skip},
-    {"footer", Kw::Skip},
-    {"footerf", Kw::Skip},
-    {"footerl", Kw::Skip},
-    {"footerr", Kw::Skip},
-    {"footnote", Kw::Skip},
-    {"ftncn", Kw::Skip},
-    {"ftnsep", Kw::Skip},
-    {"ftnsepc", Kw::Skip},
-    {"generator", Kw::Skip},
-    {"header", Kw::Skip},
-    {"headerf", Kw::Skip},
-    {"headerl", Kw::Skip},
-    {"headerr", Kw::Skip},
-    {"info", Kw::Skip},
-    {"latentstyles", Kw::Skip},
-    {"lchars", Kw::Skip},
-    {"levelnumbers", Kw::Skip},
-    {"lfolevel", Kw::Skip},
-    {"listname", Kw::Skip},
-    {"listpicture", Kw::Skip},
-    {"listtext", Kw::Skip}, // the label of a list paragraph: made from the list table instead
-    {"macpict", Kw::Skip},
-    {"mmathPr", Kw::Skip},
-    {"nonesttables", Kw::Skip},
-    {"nonshppict", Kw::Skip},
-    {"object", Kw::Skip},
-    {"panose", Kw::Skip},
-    {"pgdsctbl", Kw::Skip},
-    {"pict", Kw::Skip},
-    {"private", Kw::Skip},
-    {"protusertbl", Kw::Skip},
-    {"revtbl", Kw::Skip},
-    {"rsidtbl", Kw::Skip},
-    {"rxe", Kw::Skip},
-    {"shp", Kw::Skip},
-    {"stylesheet", Kw::Skip},
-    {"tc", Kw::Skip},
-    {"tcn", Kw::Skip},
-    {"template", Kw::Skip},
-    {"themedata", Kw::Skip},
-    {"txe", Kw::Skip},
-    {"userprops", Kw::Skip},
-    {"wgrffmtfilter", Kw::Skip},
-    {"xe", Kw::Skip},
-    {"xmlnstbl", Kw::Skip},
-};
-
-// A small open-addressing table over the keyword list, looked up once per control word.
-class KeywordTable {
-public:
-    KeywordTable() {
-        for (const KeywordEntry& entry : kKeywords) {
-            size_t slot = hash(entry.name) & kMask;
-            while (m_slots[slot])
-                slot = (slot + 1) & kMask;
-            m_slots[slot] = &entry;
-        }
-    }
-    const KeywordEntry* find(std::string_view name) const {
-        size_t slot = hash(name) & kMask;
-        while (const KeywordEntry* entry = m_slots[slot]) {
-            if (entry->name == name)
-                return entry;
-            slot = (slot + 1) & kMask;
-        }
-        return nullptr;
-    }
-
-private:
-    static constexpr size_t kSize = 512;
-    static constexpr size_t kMask = kSize - 1;
-    static size_t hash(std::string_view name) {
-        uint32_t h = 2166136261u;
-        for (char c : name)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h ^ (h >> 15);
-    }
-    std::array<const KeywordEntry*, kSize> m_slots = {};
-};
-
-const KeywordTable& keywords() {
-    static const KeywordTable table;
-    return table;
-}
 
 // Bytes that end a stretch of plain text: the three RTF specials and the control characters (line ends are not
 // text in RTF; a raw tab is).
@@ -644,6 +325,67 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
+// Control words.
+
+class Reader;
+
+// What the reader does with a control word: a member of Reader, given the word and the value its table entry keeps
+// beside the name (a character, an alignment, a number format, ...).
+using Handler = void (Reader::*)(const ControlWord& word, int value);
+
+// A control word in the fallback text after a \uN only counts as one fallback character, except \u itself, which
+// starts a character of its own, and \bin, whose data is passed over first.
+enum class InFallback : uint8_t { Counts, Read, ReadFirst };
+
+struct KeywordEntry {
+    std::string_view name;
+    Handler handler;
+    int value = 0;
+    InFallback inFallback = InFallback::Counts;
+};
+
+constexpr bool sortedByName(std::span<const KeywordEntry> words) {
+    return std::is_sorted(words.begin(), words.end(),
+                          [](const KeywordEntry& a, const KeywordEntry& b) { return a.name < b.name; });
+}
+
+// A small open-addressing table over the keyword lists, looked up once per control word.
+class KeywordTable {
+public:
+    explicit KeywordTable(std::initializer_list<std::span<const KeywordEntry>> lists) {
+        for (const std::span<const KeywordEntry> list : lists)
+            for (const KeywordEntry& entry : list) {
+                size_t slot = hash(entry.name) & kMask;
+                while (m_slots[slot])
+                    slot = (slot + 1) & kMask;
+                m_slots[slot] = &entry;
+            }
+    }
+    const KeywordEntry* find(std::string_view name) const {
+        size_t slot = hash(name) & kMask;
+        while (const KeywordEntry* entry = m_slots[slot]) {
+            if (entry->name == name)
+                return entry;
+            slot = (slot + 1) & kMask;
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t kSize = 512;
+    static constexpr size_t kMask = kSize - 1;
+    static size_t hash(std::string_view name) {
+        uint32_t h = 2166136261u;
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    std::array<const KeywordEntry*, kSize> m_slots = {};
+};
+
+const KeywordTable& keywords();
+
+// ---------------------------------------------------------------------------------------------------------------
 // The parser.
 
 class Reader {
@@ -684,7 +426,64 @@ private:
     void commitColor();
     void finishListTable();
     ListLevel* currentListLevel();
+    ListLevel* listTableLevel();
     CodePageDecoder& decoder();
+
+    // Control word handlers, reached through the keyword lists in struct Keywords.
+    friend struct Keywords;
+    // characters and specials
+    void codePage(const ControlWord&, int page);
+    void ansiCodePage(const ControlWord& word, int);
+    void unicodeSkip(const ControlWord& word, int);
+    void unicode(const ControlWord& word, int);
+    void binary(const ControlWord& word, int);
+    void namedCharacter(const ControlWord&, int c);
+    void paragraphMark(const ControlWord&, int);
+    void sectionBreak(const ControlWord&, int);
+    void footnoteMark(const ControlWord&, int);
+    void ignore(const ControlWord&, int) {}
+    // character formatting
+    void plain(const ControlWord&, int);
+    template <bool CharState::*Flag> void flag(const ControlWord& word, int);
+    void underlineNone(const ControlWord&, int);
+    void vertical(const ControlWord& word, int direction);
+    void fontSize(const ControlWord& word, int);
+    void foreground(const ControlWord& word, int);
+    void background(const ControlWord& word, int);
+    void font(const ControlWord& word, int);
+    void defaultFont(const ControlWord& word, int);
+    // paragraph formatting
+    void paragraphDefaults(const ControlWord&, int);
+    void alignment(const ControlWord&, int align);
+    // destinations, the font table and the colour table
+    void skipWord(const ControlWord& word, int);
+    void fontTable(const ControlWord&, int);
+    void fontCharset(const ControlWord& word, int);
+    void fontCodePage(const ControlWord& word, int);
+    void colorTable(const ControlWord&, int);
+    template <int Reader::*Component> void colorComponent(const ControlWord& word, int);
+    // tables and lists
+    void cell(const ControlWord&, int);
+    void row(const ControlWord&, int);
+    void listTable(const ControlWord&, int);
+    void listOverrideTable(const ControlWord&, int);
+    void list(const ControlWord&, int);
+    void listId(const ControlWord& word, int);
+    void listLevel(const ControlWord&, int);
+    template <int ListLevel::*Field> void levelNumber(const ControlWord& word, int);
+    template <bool ListLevel::*Field> void levelFlag(const ControlWord& word, int);
+    void levelText(const ControlWord&, int);
+    void listOverride(const ControlWord&, int);
+    void listStyle(const ControlWord& word, int);
+    void listLevelNumber(const ControlWord& word, int);
+    void oldListLabel(const ControlWord&, int);
+    void oldList(const ControlWord&, int);
+    OldListDefinition* oldListDefinition();
+    void oldListKind(const ControlWord&, int kind);
+    void oldListLevel(const ControlWord& word, int);
+    void oldListFormat(const ControlWord&, int format);
+    void oldListStart(const ControlWord& word, int);
+    void oldListText(const ControlWord&, int after);
     bool consumeSkip() {
         if (m_skip == 0)
             return false;
@@ -733,6 +532,221 @@ private:
     int m_footnotes = 0;
     SkippedContent m_skipped;
 };
+
+// The control words the reader acts on, by concern, each list in alphabetical order. Words not listed are passed
+// over; so are those listed as ignore, which are known and need nothing done (after \* they keep their group).
+struct Keywords {
+    static constexpr KeywordEntry characters[] = {
+        {"ansi", &Reader::codePage, 1252},
+        {"ansicpg", &Reader::ansiCodePage},
+        {"bin", &Reader::binary, 0, InFallback::ReadFirst},
+        {"bullet", &Reader::namedCharacter, 0x2022},
+        {"chftn", &Reader::footnoteMark},
+        {"emdash", &Reader::namedCharacter, 0x2014},
+        {"emspace", &Reader::namedCharacter, 0x2003},
+        {"endash", &Reader::namedCharacter, 0x2013},
+        {"enspace", &Reader::namedCharacter, 0x2002},
+        {"lbr", &Reader::namedCharacter, 0x2028},
+        {"ldblquote", &Reader::namedCharacter, 0x201C},
+        {"line", &Reader::namedCharacter, 0x2028},
+        {"lquote", &Reader::namedCharacter, 0x2018},
+        {"ltrmark", &Reader::namedCharacter, 0x200E},
+        {"mac", &Reader::codePage, 10000},
+        {"page", &Reader::sectionBreak},
+        {"par", &Reader::paragraphMark},
+        {"pc", &Reader::codePage, 437},
+        {"pca", &Reader::codePage, 850},
+        {"qmspace", &Reader::namedCharacter, 0x2005},
+        {"rdblquote", &Reader::namedCharacter, 0x201D},
+        {"rquote", &Reader::namedCharacter, 0x2019},
+        {"rtlmark", &Reader::namedCharacter, 0x200F},
+        {"sect", &Reader::sectionBreak},
+        {"tab", &Reader::namedCharacter, '\t'},
+        {"u", &Reader::unicode, 0, InFallback::Read},
+        {"uc", &Reader::unicodeSkip},
+        {"ud", &Reader::ignore}, // the Unicode version in an \upr group, read beside the 8-bit one as others do
+        {"zwbo", &Reader::namedCharacter, 0x200B},
+        {"zwj", &Reader::namedCharacter, 0x200D},
+        {"zwnbo", &Reader::namedCharacter, 0x2060},
+        {"zwnj", &Reader::namedCharacter, 0x200C},
+    };
+    static constexpr KeywordEntry formatting[] = {
+        {"b", &Reader::flag<&CharState::bold>},
+        {"cb", &Reader::background},
+        {"cf", &Reader::foreground},
+        {"chcbpat", &Reader::background},
+        {"cs", &Reader::ignore},
+        {"deff", &Reader::defaultFont},
+        {"f", &Reader::font},
+        {"fs", &Reader::fontSize},
+        {"highlight", &Reader::background},
+        {"i", &Reader::flag<&CharState::italic>},
+        {"nosupersub", &Reader::vertical, 0},
+        {"plain", &Reader::plain},
+        {"strike", &Reader::flag<&CharState::strike>},
+        {"striked", &Reader::flag<&CharState::strike>},
+        {"sub", &Reader::vertical, -1},
+        {"super", &Reader::vertical, 1},
+        {"ul", &Reader::flag<&CharState::underline>},
+        {"uld", &Reader::flag<&CharState::underline>},
+        {"uldash", &Reader::flag<&CharState::underline>},
+        {"uldashd", &Reader::flag<&CharState::underline>},
+        {"uldashdd", &Reader::flag<&CharState::underline>},
+        {"uldb", &Reader::flag<&CharState::underline>},
+        {"ulhwave", &Reader::flag<&CharState::underline>},
+        {"ulldash", &Reader::flag<&CharState::underline>},
+        {"ulnone", &Reader::underlineNone},
+        {"ulth", &Reader::flag<&CharState::underline>},
+        {"ulthd", &Reader::flag<&CharState::underline>},
+        {"ulthdash", &Reader::flag<&CharState::underline>},
+        {"ulthdashd", &Reader::flag<&CharState::underline>},
+        {"ulthdashdd", &Reader::flag<&CharState::underline>},
+        {"ulthldash", &Reader::flag<&CharState::underline>},
+        {"ululdbwave", &Reader::flag<&CharState::underline>},
+        {"ulw", &Reader::flag<&CharState::underline>},
+        {"ulwave", &Reader::flag<&CharState::underline>},
+        {"v", &Reader::ignore}, // hidden text: shown, as other word processors do when they export text
+    };
+    static constexpr KeywordEntry paragraphs[] = {
+        {"ds", &Reader::ignore},
+        {"pard", &Reader::paragraphDefaults},
+        {"qc", &Reader::alignment, int(Align::Center)},
+        {"qd", &Reader::alignment, int(Align::Justify)},
+        {"qj", &Reader::alignment, int(Align::Justify)},
+        {"ql", &Reader::alignment, int(Align::Left)},
+        {"qr", &Reader::alignment, int(Align::Right)},
+        {"s", &Reader::ignore},
+    };
+    // Besides the font and colour tables, destinations whose content is not part of the visible text.
+    static constexpr KeywordEntry destinations[] = {
+        {"aftncn", &Reader::skipWord},
+        {"aftnsep", &Reader::skipWord},
+        {"aftnsepc", &Reader::skipWord},
+        {"annotation", &Reader::skipWord},
+        {"atnauthor", &Reader::skipWord},
+        {"atndate", &Reader::skipWord},
+        {"atnicn", &Reader::skipWord},
+        {"atnid", &Reader::skipWord},
+        {"atnparent", &Reader::skipWord},
+        {"atnref", &Reader::skipWord},
+        {"atntime", &Reader::skipWord},
+        {"atrfend", &Reader::skipWord},
+        {"atrfstart", &Reader::skipWord},
+        {"background", &Reader::skipWord},
+        {"bkmkend", &Reader::skipWord},
+        {"bkmkstart", &Reader::skipWord},
+        {"blue", &Reader::colorComponent<&Reader::m_blue>},
+        {"colorschememapping", &Reader::skipWord},
+        {"colortbl", &Reader::colorTable},
+        {"cpg", &Reader::fontCodePage},
+        {"datastore", &Reader::skipWord},
+        {"defchp", &Reader::skipWord},
+        {"defpap", &Reader::skipWord},
+        {"do", &Reader::skipWord},
+        {"docvar", &Reader::skipWord},
+        {"falt", &Reader::skipWord},
+        {"fchars", &Reader::skipWord},
+        {"fcharset", &Reader::fontCharset},
+        {"filetbl", &Reader::skipWord},
+        {"fldinst", &Reader::skipWord},
+        {"fonttbl", &Reader::fontTable},
+        {"footer", &Reader::skipWord},
+        {"footerf", &Reader::skipWord},
+        {"footerl", &Reader::skipWord},
+        {"footerr", &Reader::skipWord},
+        {"footnote", &Reader::skipWord},
+        {"ftncn", &Reader::skipWord},
+        {"ftnsep", &Reader::skipWord},
+        {"ftnsepc", &Reader::skipWord},
+        {"generator", &Reader::skipWord},
+        {"green", &Reader::colorComponent<&Reader::m_green>},
+        {"header", &Reader::skipWord},
+        {"headerf", &Reader::skipWord},
+        {"headerl", &Reader::skipWord},
+        {"headerr", &Reader::skipWord},
+        {"info", &Reader::skipWord},
+        {"latentstyles", &Reader::skipWord},
+        {"lchars", &Reader::skipWord},
+        {"levelnumbers", &Reader::skipWord},
+        {"lfolevel", &Reader::skipWord},
+        {"listname", &Reader::skipWord},
+        {"listpicture", &Reader::skipWord},
+        {"listtext", &Reader::skipWord}, // the label of a list paragraph: made from the list table instead
+        {"macpict", &Reader::skipWord},
+        {"mmathPr", &Reader::skipWord},
+        {"nonesttables", &Reader::skipWord},
+        {"nonshppict", &Reader::skipWord},
+        {"object", &Reader::skipWord},
+        {"panose", &Reader::skipWord},
+        {"pgdsctbl", &Reader::skipWord},
+        {"pict", &Reader::skipWord},
+        {"private", &Reader::skipWord},
+        {"protusertbl", &Reader::skipWord},
+        {"red", &Reader::colorComponent<&Reader::m_red>},
+        {"revtbl", &Reader::skipWord},
+        {"rsidtbl", &Reader::skipWord},
+        {"rxe", &Reader::skipWord},
+        {"shp", &Reader::skipWord},
+        {"stylesheet", &Reader::skipWord},
+        {"tc", &Reader::skipWord},
+        {"tcn", &Reader::skipWord},
+        {"template", &Reader::skipWord},
+        {"themedata", &Reader::skipWord},
+        {"txe", &Reader::skipWord},
+        {"userprops", &Reader::skipWord},
+        {"wgrffmtfilter", &Reader::skipWord},
+        {"xe", &Reader::skipWord},
+        {"xmlnstbl", &Reader::skipWord},
+    };
+    static constexpr KeywordEntry tablesAndLists[] = {
+        {"cell", &Reader::cell},
+        {"ilvl", &Reader::listLevelNumber},
+        {"levelfollow", &Reader::levelNumber<&ListLevel::follow>},
+        {"levellegal", &Reader::levelFlag<&ListLevel::legal>},
+        {"levelnfc", &Reader::levelNumber<&ListLevel::format>},
+        {"levelnfcn", &Reader::levelNumber<&ListLevel::format>},
+        {"levelnorestart", &Reader::levelFlag<&ListLevel::noRestart>},
+        {"levelstartat", &Reader::levelNumber<&ListLevel::startAt>},
+        {"leveltext", &Reader::levelText},
+        {"list", &Reader::list},
+        {"listid", &Reader::listId},
+        {"listlevel", &Reader::listLevel},
+        {"listoverride", &Reader::listOverride},
+        {"listoverridetable", &Reader::listOverrideTable},
+        {"listtable", &Reader::listTable},
+        {"ls", &Reader::listStyle},
+        {"nestcell", &Reader::cell},
+        {"nestrow", &Reader::row},
+        {"pn", &Reader::oldList},
+        {"pncard", &Reader::oldListFormat, Decimal},
+        {"pndec", &Reader::oldListFormat, Decimal},
+        {"pnlcltr", &Reader::oldListFormat, LowerLetter},
+        {"pnlcrm", &Reader::oldListFormat, LowerRoman},
+        {"pnlvl", &Reader::oldListLevel},
+        {"pnlvlblt", &Reader::oldListKind, OldListDefinition::Bulleted},
+        {"pnlvlbody", &Reader::oldListKind, OldListDefinition::Numbered},
+        {"pnlvlcont", &Reader::oldListKind, OldListDefinition::Continued},
+        {"pnord", &Reader::oldListFormat, Ordinal},
+        {"pnordt", &Reader::oldListFormat, Ordinal},
+        {"pnstart", &Reader::oldListStart},
+        {"pntext", &Reader::oldListLabel},
+        {"pntxta", &Reader::oldListText, 1},
+        {"pntxtb", &Reader::oldListText, 0},
+        {"pnucltr", &Reader::oldListFormat, UpperLetter},
+        {"pnucrm", &Reader::oldListFormat, UpperRoman},
+        {"row", &Reader::row},
+        {"ts", &Reader::ignore},
+    };
+};
+static_assert(sortedByName(Keywords::characters) && sortedByName(Keywords::formatting) &&
+              sortedByName(Keywords::paragraphs) && sortedByName(Keywords::destinations) &&
+              sortedByName(Keywords::tablesAndLists));
+
+const KeywordTable& keywords() {
+    static const KeywordTable table({Keywords::characters, Keywords::formatting, Keywords::paragraphs,
+                                     Keywords::destinations, Keywords::tablesAndLists});
+    return table;
+}
 
 void Reader::run() {
     m_stack.reserve(64);
@@ -870,7 +884,8 @@ void Reader::optionalDestination() {
         scanControlWord(m_p + 1, m_end, word);
         if (word.name == "nesttableprops") {
             endParagraph(); // the properties of a row in a nested table hold the row's end
-        } else if (const KeywordEntry* entry = keywords().find(word.name); entry && entry->keyword != Kw::Skip) {
+        } else if (const KeywordEntry* entry = keywords().find(word.name);
+                   entry && entry->handler != &Reader::skipWord) {
             return; // a destination this reader reads, or an ordinary word
         }
     }
@@ -919,322 +934,323 @@ ListLevel* Reader::currentListLevel() {
 
 void Reader::controlWord(const ControlWord& word) {
     const KeywordEntry* entry = keywords().find(word.name);
-    const Kw keyword = entry ? entry->keyword : Kw::Unknown;
-    if (keyword == Kw::Bin) {
-        m_p += std::min<int64_t>(binaryLength(word), m_end - m_p);
-        consumeSkip();
+    if (entry && entry->inFallback == InFallback::ReadFirst) {
+        (this->*entry->handler)(word, entry->value);
         return;
     }
-    if (consumeSkip() && keyword != Kw::U)
+    if (consumeSkip() && !(entry && entry->inFallback == InFallback::Read))
         return;
-    if (m_stack.empty())
+    if (entry && !m_stack.empty())
+        (this->*entry->handler)(word, entry->value);
+}
+
+// A switch word: on without a number or with one other than 0.
+bool isOn(const ControlWord& word) {
+    return !word.hasParameter || word.parameter != 0;
+}
+
+// Characters and specials.
+
+void Reader::codePage(const ControlWord&, int page) {
+    m_ansiCodePage = page;
+    m_decoderFont = -2;
+}
+
+void Reader::ansiCodePage(const ControlWord& word, int) {
+    if (word.hasParameter && word.parameter > 0)
+        m_ansiCodePage = word.parameter;
+    m_decoderFont = -2;
+}
+
+void Reader::unicodeSkip(const ControlWord& word, int) {
+    if (word.hasParameter && word.parameter >= 0)
+        top().unicodeSkip = std::min(word.parameter, 16);
+}
+
+void Reader::unicode(const ControlWord& word, int) {
+    m_skip = 0;
+    if (word.hasParameter)
+        unicodeUnit(word.parameter);
+    m_skip = top().unicodeSkip;
+}
+
+void Reader::binary(const ControlWord& word, int) {
+    m_p += std::min<int64_t>(binaryLength(word), m_end - m_p);
+    consumeSkip();
+}
+
+void Reader::namedCharacter(const ControlWord&, int c) {
+    put(char32_t(c));
+}
+
+void Reader::paragraphMark(const ControlWord&, int) {
+    endParagraph();
+}
+
+void Reader::sectionBreak(const ControlWord&, int) {
+    if (top().destination == Destination::Text && m_builder.paragraphOpen())
+        endParagraph();
+}
+
+void Reader::footnoteMark(const ControlWord&, int) {
+    if (top().destination != Destination::Text)
         return;
+    const QString number = QString::number(++m_footnotes);
+    for (const QChar digit : number)
+        put(digit.unicode());
+}
+
+// Character formatting.
+
+void Reader::plain(const ControlWord&, int) {
+    top().chars = CharState();
+    top().chars.font = m_defaultFont;
+}
+
+template <bool CharState::*Flag> void Reader::flag(const ControlWord& word, int) {
+    top().chars.*Flag = isOn(word);
+}
+
+void Reader::underlineNone(const ControlWord&, int) {
+    top().chars.underline = false;
+}
+
+void Reader::vertical(const ControlWord& word, int direction) {
+    top().chars.vertical = int8_t(isOn(word) ? direction : 0);
+}
+
+void Reader::fontSize(const ControlWord& word, int) {
+    const int size = word.hasParameter && word.parameter > 0 ? std::min(word.parameter, kMaxHalfPoints) : 24;
+    top().chars.halfPoints = int16_t(size);
+}
+
+void Reader::foreground(const ControlWord& word, int) {
+    top().chars.foreground = std::max(word.parameter, 0);
+}
+
+void Reader::background(const ControlWord& word, int) {
+    top().chars.background = std::max(word.parameter, 0);
+}
+
+// \fN: a font table entry, a list level's font, or the font of the text.
+void Reader::font(const ControlWord& word, int) {
     Group& g = top();
-    const int param = word.parameter;
-    const bool on = !word.hasParameter || param != 0;
-    switch (keyword) {
-    case Kw::Unknown:
-    case Kw::Ignore:
-    case Kw::Bin:
-        break;
-    case Kw::Ansi:
-        m_ansiCodePage = 1252;
+    if (g.destination == Destination::FontTable) {
+        if (m_fontOpen)
+            commitFont();
+        m_fontOpen = true;
+        m_fontNumber = word.parameter;
+        m_fontCharset = -1;
+        m_fontCodePage = 0;
+        m_fontName.clear();
         m_decoderFont = -2;
-        break;
-    case Kw::Mac:
-        m_ansiCodePage = 10000;
-        m_decoderFont = -2;
-        break;
-    case Kw::Pc:
-        m_ansiCodePage = 437;
-        m_decoderFont = -2;
-        break;
-    case Kw::Pca:
-        m_ansiCodePage = 850;
-        m_decoderFont = -2;
-        break;
-    case Kw::AnsiCpg:
-        if (word.hasParameter && param > 0)
-            m_ansiCodePage = param;
-        m_decoderFont = -2;
-        break;
-    case Kw::Deff:
-        if (word.hasParameter && m_defaultFont < 0) {
-            m_defaultFont = param;
-            for (Group& group : m_stack)
-                if (group.chars.font < 0)
-                    group.chars.font = param;
-        }
-        break;
-    case Kw::Uc:
-        if (word.hasParameter && param >= 0)
-            g.unicodeSkip = std::min(param, 16);
-        break;
-    case Kw::U:
-        m_skip = 0;
-        if (word.hasParameter)
-            unicodeUnit(param);
-        m_skip = g.unicodeSkip;
-        break;
-    case Kw::FontTable:
-        g.destination = Destination::FontTable;
-        m_fontGroupDepth = int(m_stack.size());
-        m_fontOpen = false;
-        break;
-    case Kw::ColorTable:
-        g.destination = Destination::ColorTable;
-        m_colors.clear();
-        m_colorGiven = false;
-        m_red = m_green = m_blue = 0;
-        break;
-    case Kw::Skip:
-        if (m_stack.size() > 1)
-            skipDestination(word.name);
-        break;
-    case Kw::ListTable:
-        if (m_stack.size() > 1)
-            g.destination = Destination::ListTable;
-        break;
-    case Kw::ListOverrideTable:
-        if (m_stack.size() > 1)
-            g.destination = Destination::ListOverrideTable;
-        break;
-    case Kw::List:
-        if (g.destination == Destination::ListTable)
-            m_lists.lists.emplace_back();
-        break;
-    case Kw::ListId:
-        if (g.destination == Destination::ListTable && !m_lists.lists.empty())
-            m_lists.lists.back().id = param;
-        else if (g.destination == Destination::ListOverrideTable)
-            m_overrideListId = param;
-        break;
-    case Kw::ListLevel:
-        if (g.destination == Destination::ListTable && !m_lists.lists.empty() &&
-            m_lists.lists.back().levels.size() < size_t(kListLevels))
-            m_lists.lists.back().levels.emplace_back();
-        break;
-    case Kw::LevelNfc:
-        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
-            level->format = param;
-        break;
-    case Kw::LevelStartAt:
-        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
-            level->startAt = param;
-        break;
-    case Kw::LevelFollow:
-        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
-            level->follow = param;
-        break;
-    case Kw::LevelNoRestart:
-        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
-            level->noRestart = on;
-        break;
-    case Kw::LevelLegal:
-        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr)
-            level->legal = on;
-        break;
-    case Kw::LevelText:
-        if (ListLevel* level = g.destination == Destination::ListTable ? currentListLevel() : nullptr) {
-            level->raw.clear();
-            m_levelTextDone = false;
-            g.destination = Destination::LevelText;
-            m_undecodedLevels.emplace_back(m_lists.lists.size() - 1, m_lists.lists.back().levels.size() - 1);
-        } else if (m_stack.size() > 1) {
-            skipGroup();
-        }
-        break;
-    case Kw::ListOverride:
-        if (g.destination == Destination::ListOverrideTable)
-            m_overrideListId = 0;
-        break;
-    case Kw::Ls:
-        if (g.destination == Destination::ListOverrideTable)
-            m_lists.overrides[param] = m_overrideListId;
-        else if (g.destination == Destination::Text)
-            g.list = param < 0 ? -1 : param;
-        break;
-    case Kw::Pn:
-        if (m_stack.size() >= 2 && g.destination == Destination::Text && m_oldLists.size() < 1000000) {
-            m_oldLists.emplace_back();
-            m_stack[m_stack.size() - 2].oldList = int(m_oldLists.size() - 1);
-            g.destination = Destination::OldList;
-        } else if (m_stack.size() > 1) {
-            skipGroup();
-        }
-        break;
-    case Kw::PnBulleted:
-    case Kw::PnNumbered:
-    case Kw::PnContinued:
-    case Kw::PnLevel:
-    case Kw::PnFormat:
-    case Kw::PnStart:
-        if (g.destination == Destination::OldList && !m_oldLists.empty()) {
-            OldListDefinition& list = m_oldLists.back();
-            if (keyword == Kw::PnBulleted)
-                list.kind = OldListDefinition::Bulleted;
-            else if (keyword == Kw::PnNumbered)
-                list.kind = OldListDefinition::Numbered;
-            else if (keyword == Kw::PnContinued)
-                list.kind = OldListDefinition::Continued;
-            else if (keyword == Kw::PnLevel)
-                list.level = std::clamp(param - 1, 0, kListLevels - 1);
-            else if (keyword == Kw::PnFormat)
-                list.format = entry->character;
-            else
-                list.startAt = param;
-        }
-        break;
-    case Kw::PnTextBefore:
-    case Kw::PnTextAfter:
-        if (g.destination == Destination::OldList)
-            g.destination = keyword == Kw::PnTextBefore ? Destination::OldListBefore : Destination::OldListAfter;
-        else if (m_stack.size() > 1)
-            skipGroup();
-        break;
-    case Kw::Ilvl:
-        g.listLevel = int8_t(std::clamp(param, 0, kListLevels - 1));
-        break;
-    case Kw::PnText:
-        if (m_stack.size() > 1 && g.destination == Destination::Text) {
-            g.destination = Destination::ListLabel;
-            m_pendingLabel.clear();
-        }
-        break;
-    case Kw::F:
-        if (g.destination == Destination::FontTable) {
-            if (m_fontOpen)
-                commitFont();
-            m_fontOpen = true;
-            m_fontNumber = param;
-            m_fontCharset = -1;
-            m_fontCodePage = 0;
-            m_fontName.clear();
-            m_decoderFont = -2;
-        } else if (g.destination == Destination::ListTable) {
-            if (ListLevel* level = currentListLevel())
-                level->font = param;
-        } else {
-            g.chars.font = param;
-        }
-        break;
-    case Kw::FCharset:
-        if (g.destination == Destination::FontTable) {
-            m_fontCharset = param;
-            m_decoderFont = -2;
-        }
-        break;
-    case Kw::Cpg:
-        if (g.destination == Destination::FontTable && param > 0) {
-            m_fontCodePage = param;
-            m_decoderFont = -2;
-        }
-        break;
-    case Kw::Red:
-        m_red = std::clamp(param, 0, 255);
-        m_colorGiven = true;
-        break;
-    case Kw::Green:
-        m_green = std::clamp(param, 0, 255);
-        m_colorGiven = true;
-        break;
-    case Kw::Blue:
-        m_blue = std::clamp(param, 0, 255);
-        m_colorGiven = true;
-        break;
-    case Kw::Plain:
-        g.chars = CharState();
-        g.chars.font = m_defaultFont;
-        break;
-    case Kw::B:
-        g.chars.bold = on;
-        break;
-    case Kw::I:
-        g.chars.italic = on;
-        break;
-    case Kw::Ul:
-        g.chars.underline = on;
-        break;
-    case Kw::UlNone:
-        g.chars.underline = false;
-        break;
-    case Kw::Strike:
-        g.chars.strike = on;
-        break;
-    case Kw::Super:
-        g.chars.vertical = on ? 1 : 0;
-        break;
-    case Kw::Sub:
-        g.chars.vertical = on ? -1 : 0;
-        break;
-    case Kw::NoSuperSub:
-        g.chars.vertical = 0;
-        break;
-    case Kw::Fs:
-        g.chars.halfPoints = int16_t(word.hasParameter && param > 0 ? std::min(param, kMaxHalfPoints) : 24);
-        break;
-    case Kw::Cf:
-        g.chars.foreground = std::max(param, 0);
-        break;
-    case Kw::Highlight:
-        g.chars.background = std::max(param, 0);
-        break;
-    case Kw::Pard:
-        g.align = Align::Left;
-        g.list = -1;
-        g.listLevel = 0;
-        g.oldList = -1;
-        break;
-    case Kw::Ql:
-        g.align = Align::Left;
-        break;
-    case Kw::Qc:
-        g.align = Align::Center;
-        break;
-    case Kw::Qr:
-        g.align = Align::Right;
-        break;
-    case Kw::Qj:
-        g.align = Align::Justify;
-        break;
-    case Kw::Par:
-        endParagraph();
-        break;
-    case Kw::Row:
-        if (g.destination == Destination::Text && m_pendingCells > 1) {
-            // Empty cells at the end of the row: the tabs before them (not the one after the last).
-            m_builder.open(g.chars, g.align);
-            for (; m_pendingCells > 1; --m_pendingCells)
-                m_builder.append(u'\t', g.chars, g.align);
-        }
-        endParagraph();
-        break;
-    case Kw::Page:
-    case Kw::Sect:
-        if (g.destination == Destination::Text && m_builder.paragraphOpen())
-            endParagraph();
-        break;
-    case Kw::Cell:
-        if (g.destination == Destination::Text)
-            ++m_pendingCells;
-        break;
-    case Kw::FootnoteMark:
-        if (g.destination == Destination::Text) {
-            const QString number = QString::number(++m_footnotes);
-            for (const QChar digit : number)
-                put(digit.unicode());
-        }
-        break;
-    case Kw::Line:
-        put(U'\u2028');
-        break;
-    case Kw::Tab:
-        put(U'\t');
-        break;
-    case Kw::Char:
-        put(entry->character);
-        break;
+    } else if (g.destination == Destination::ListTable) {
+        if (ListLevel* level = currentListLevel())
+            level->font = word.parameter;
+    } else {
+        g.chars.font = word.parameter;
     }
+}
+
+void Reader::defaultFont(const ControlWord& word, int) {
+    if (!word.hasParameter || m_defaultFont >= 0)
+        return;
+    m_defaultFont = word.parameter;
+    for (Group& group : m_stack)
+        if (group.chars.font < 0)
+            group.chars.font = word.parameter;
+}
+
+// Paragraph formatting.
+
+void Reader::paragraphDefaults(const ControlWord&, int) {
+    Group& g = top();
+    g.align = Align::Left;
+    g.list = -1;
+    g.listLevel = 0;
+    g.oldList = -1;
+}
+
+void Reader::alignment(const ControlWord&, int align) {
+    top().align = Align(align);
+}
+
+// Destinations, the font table and the colour table.
+
+void Reader::skipWord(const ControlWord& word, int) {
+    if (m_stack.size() > 1)
+        skipDestination(word.name);
+}
+
+void Reader::fontTable(const ControlWord&, int) {
+    top().destination = Destination::FontTable;
+    m_fontGroupDepth = int(m_stack.size());
+    m_fontOpen = false;
+}
+
+void Reader::fontCharset(const ControlWord& word, int) {
+    if (top().destination != Destination::FontTable)
+        return;
+    m_fontCharset = word.parameter;
+    m_decoderFont = -2;
+}
+
+void Reader::fontCodePage(const ControlWord& word, int) {
+    if (top().destination != Destination::FontTable || word.parameter <= 0)
+        return;
+    m_fontCodePage = word.parameter;
+    m_decoderFont = -2;
+}
+
+void Reader::colorTable(const ControlWord&, int) {
+    top().destination = Destination::ColorTable;
+    m_colors.clear();
+    m_colorGiven = false;
+    m_red = m_green = m_blue = 0;
+}
+
+template <int Reader::*Component> void Reader::colorComponent(const ControlWord& word, int) {
+    this->*Component = std::clamp(word.parameter, 0, 255);
+    m_colorGiven = true;
+}
+
+// Tables and lists.
+
+void Reader::cell(const ControlWord&, int) {
+    if (top().destination == Destination::Text)
+        ++m_pendingCells;
+}
+
+void Reader::row(const ControlWord&, int) {
+    const Group& g = top();
+    if (g.destination == Destination::Text && m_pendingCells > 1) {
+        // Empty cells at the end of the row: the tabs before them (not the one after the last).
+        m_builder.open(g.chars, g.align);
+        for (; m_pendingCells > 1; --m_pendingCells)
+            m_builder.append(u'\t', g.chars, g.align);
+    }
+    endParagraph();
+}
+
+void Reader::listTable(const ControlWord&, int) {
+    if (m_stack.size() > 1)
+        top().destination = Destination::ListTable;
+}
+
+void Reader::listOverrideTable(const ControlWord&, int) {
+    if (m_stack.size() > 1)
+        top().destination = Destination::ListOverrideTable;
+}
+
+void Reader::list(const ControlWord&, int) {
+    if (top().destination == Destination::ListTable)
+        m_lists.lists.emplace_back();
+}
+
+void Reader::listId(const ControlWord& word, int) {
+    const Destination destination = top().destination;
+    if (destination == Destination::ListTable && !m_lists.lists.empty())
+        m_lists.lists.back().id = word.parameter;
+    else if (destination == Destination::ListOverrideTable)
+        m_overrideListId = word.parameter;
+}
+
+void Reader::listLevel(const ControlWord&, int) {
+    if (top().destination == Destination::ListTable && !m_lists.lists.empty() &&
+        m_lists.lists.back().levels.size() < size_t(kListLevels))
+        m_lists.lists.back().levels.emplace_back();
+}
+
+// The list level being defined, when the list table is being read.
+ListLevel* Reader::listTableLevel() {
+    return top().destination == Destination::ListTable ? currentListLevel() : nullptr;
+}
+
+template <int ListLevel::*Field> void Reader::levelNumber(const ControlWord& word, int) {
+    if (ListLevel* level = listTableLevel())
+        level->*Field = word.parameter;
+}
+
+template <bool ListLevel::*Field> void Reader::levelFlag(const ControlWord& word, int) {
+    if (ListLevel* level = listTableLevel())
+        level->*Field = isOn(word);
+}
+
+void Reader::levelText(const ControlWord&, int) {
+    if (ListLevel* level = listTableLevel()) {
+        level->raw.clear();
+        m_levelTextDone = false;
+        top().destination = Destination::LevelText;
+        m_undecodedLevels.emplace_back(m_lists.lists.size() - 1, m_lists.lists.back().levels.size() - 1);
+    } else if (m_stack.size() > 1) {
+        skipGroup();
+    }
+}
+
+void Reader::listOverride(const ControlWord&, int) {
+    if (top().destination == Destination::ListOverrideTable)
+        m_overrideListId = 0;
+}
+
+void Reader::listStyle(const ControlWord& word, int) {
+    Group& g = top();
+    if (g.destination == Destination::ListOverrideTable)
+        m_lists.overrides[word.parameter] = m_overrideListId;
+    else if (g.destination == Destination::Text)
+        g.list = word.parameter < 0 ? -1 : word.parameter;
+}
+
+void Reader::listLevelNumber(const ControlWord& word, int) {
+    top().listLevel = int8_t(std::clamp(word.parameter, 0, kListLevels - 1));
+}
+
+void Reader::oldListLabel(const ControlWord&, int) {
+    if (m_stack.size() > 1 && top().destination == Destination::Text) {
+        top().destination = Destination::ListLabel;
+        m_pendingLabel.clear();
+    }
+}
+
+void Reader::oldList(const ControlWord&, int) {
+    if (m_stack.size() >= 2 && top().destination == Destination::Text && m_oldLists.size() < 1000000) {
+        m_oldLists.emplace_back();
+        m_stack[m_stack.size() - 2].oldList = int(m_oldLists.size() - 1);
+        top().destination = Destination::OldList;
+    } else if (m_stack.size() > 1) {
+        skipGroup();
+    }
+}
+
+// The old-style list being defined, when its {\pn ...} group is being read.
+OldListDefinition* Reader::oldListDefinition() {
+    return top().destination == Destination::OldList && !m_oldLists.empty() ? &m_oldLists.back() : nullptr;
+}
+
+void Reader::oldListKind(const ControlWord&, int kind) {
+    if (OldListDefinition* list = oldListDefinition())
+        list->kind = OldListDefinition::Kind(kind);
+}
+
+void Reader::oldListLevel(const ControlWord& word, int) {
+    if (OldListDefinition* list = oldListDefinition())
+        list->level = std::clamp(word.parameter - 1, 0, kListLevels - 1);
+}
+
+void Reader::oldListFormat(const ControlWord&, int format) {
+    if (OldListDefinition* list = oldListDefinition())
+        list->format = format;
+}
+
+void Reader::oldListStart(const ControlWord& word, int) {
+    if (OldListDefinition* list = oldListDefinition())
+        list->startAt = word.parameter;
+}
+
+void Reader::oldListText(const ControlWord&, int after) {
+    if (top().destination == Destination::OldList)
+        top().destination = after ? Destination::OldListAfter : Destination::OldListBefore;
+    else if (m_stack.size() > 1)
+        skipGroup();
 }
 
 void Reader::textSpan(const char* begin, const char* end) {

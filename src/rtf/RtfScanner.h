@@ -89,22 +89,26 @@ inline int64_t binaryLength(const ControlWord& word) {
     return word.hasParameter && word.parameter > 0 ? word.parameter : 0;
 }
 
+#if defined(__SSE2__)
+// One bit for each of the 16 bytes at `p` that is a brace or a backslash or, with `controls`, a byte below 0x20.
+inline unsigned syntaxMask(const char* p, bool controls) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))),
+                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+    if (controls)
+        hits = _mm_or_si128(hits, _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(char(0xE0))), _mm_setzero_si128()));
+    return unsigned(_mm_movemask_epi8(hits));
+}
+#endif
+
 // The first byte at or after `p` that is a brace or a backslash, or `end`. These bytes are rare in text, so 16 bytes
 // are tested at a time where the processor allows.
 inline const char* findGroupSyntax(const char* p, const char* end) {
 #if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
-                                          _mm_cmpeq_epi8(bytes, backslash));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask)
-            return p + __builtin_ctz(unsigned(mask));
-        p += 16;
-    }
+    for (; end - p >= 16; p += 16)
+        if (const unsigned mask = syntaxMask(p, false))
+            return p + __builtin_ctz(mask);
 #endif
     while (p < end && *p != '{' && *p != '}' && *p != '\\')
         ++p;
@@ -115,21 +119,9 @@ inline const char* findGroupSyntax(const char* p, const char* end) {
 // brace or a backslash; or `end`.
 inline const char* findTextEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i controlBits = _mm_set1_epi8(char(0xE0));
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i control = _mm_cmpeq_epi8(_mm_and_si128(bytes, controlBits), zero); // below 0x20
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), control));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask)
-            return p + __builtin_ctz(unsigned(mask));
-        p += 16;
-    }
+    for (; end - p >= 16; p += 16)
+        if (const unsigned mask = syntaxMask(p, true))
+            return p + __builtin_ctz(mask);
 #endif
     while (p < end) {
         const unsigned char c = static_cast<unsigned char>(*p);
@@ -210,14 +202,8 @@ inline ScanResult scanGroups(const char* p, const char* end, int depth, int stop
         return Step::Next; // a control word: its letters and digits are no syntax
     };
 #if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i backslash = _mm_set1_epi8('\\');
     while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned mask = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
-                                           _mm_cmpeq_epi8(bytes, backslash))));
+        unsigned mask = syntaxMask(p, false);
         const char* block = p;
         p += 16;
         while (mask) {
