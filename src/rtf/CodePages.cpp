@@ -144,6 +144,11 @@ CodePageDecoder::CodePageDecoder(int codePage) : m_codePage(codePage) {
             m_single[b] = char32_t(0xF000 + b);
         return;
     }
+    if (codePage == kUtf8CodePage) {
+        for (int b = 128; b < 256; ++b)
+            m_single[b] = kReplacement; // no byte above 127 is a character of its own
+        return;
+    }
     iconv_t converter = openConverter(codePage);
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         m_codePage = kFallbackCodePage;
@@ -206,6 +211,7 @@ namespace {
 int knownCodePage(int codePage) {
     switch (codePage) {
     case kSymbolCodePage:
+    case kUtf8CodePage:
     case 437:
     case 737:
     case 775:

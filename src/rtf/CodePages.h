@@ -10,7 +10,8 @@
 
 namespace rtf::detail {
 
-inline constexpr int kSymbolCodePage = 42; // fonts with \fcharset2: bytes map into the private use area at U+F000
+inline constexpr int kSymbolCodePage = 42;  // fonts with \fcharset2: bytes map into the private use area at U+F000
+inline constexpr int kUtf8CodePage = 65001; // \ansicpg65001: the reader gathers the bytes of each character itself
 inline constexpr char32_t kReplacement = 0xFFFD;
 
 // The Windows code page for an RTF `\fcharset` number; `ansiCodePage` for the charsets that mean "the document's".

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -14,9 +15,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+#include <optional>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -385,6 +390,106 @@ private:
 
 const KeywordTable& keywords();
 
+// Whether the note a footnote mark at `p` belongs to is an endnote. The mark comes before its note, so the words
+// opening the note are looked for in the next few bytes (`{\super\chftn}{\footnote\ftnalt ...`).
+bool nextNoteIsEndnote(const char* p, const char* end) {
+    if (end - p > 256)
+        end = p + 256;
+    bool inNote = false;
+    while (p < end) {
+        const char c = *p;
+        if (c == '{' || c == '}' || c == ' ' || c == '\r' || c == '\n') {
+            ++p;
+        } else if (c == '\\' && end - p > 1 && p[1] == '*') {
+            p += 2;
+        } else if (c == '\\' && end - p > 1 && isLetter(static_cast<unsigned char>(p[1]))) {
+            ControlWord word;
+            p = scanControlWord(p + 1, end, word);
+            if (word.name == "ftnalt")
+                return inNote;
+            inNote = inNote || word.name == "footnote";
+        } else {
+            return false; // text: the note is not here
+        }
+    }
+    return false;
+}
+
+// `SYMBOL code [\f "font"] [\u] ...`: a field instruction for one letter of a font.
+struct SymbolInstruction {
+    char32_t code = 0;
+    QString font;         // empty: the font of the text around it
+    bool unicode = false; // \u: the code is a Unicode character in any font
+};
+
+// The words of a field instruction: its text without groups and control words, split at spaces, a quoted part
+// one word.
+std::vector<std::string> instructionWords(const char* p, const char* end) {
+    std::vector<std::string> words(1);
+    bool quoted = false;
+    while (p < end && words.size() < 16) {
+        char c = *p++;
+        if (c == '{' || c == '}')
+            continue;
+        if (c == '\\' && p < end && isLetter(static_cast<unsigned char>(*p))) {
+            ControlWord word;
+            p = scanControlWord(p, end, word);
+            continue;
+        }
+        if (c == '\\' && p < end)
+            c = *p++; // an escaped backslash or brace, or a control symbol's character
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+            if (!words.back().empty())
+                words.emplace_back();
+        } else if (words.back().size() < 64) {
+            words.back() += c;
+        }
+    }
+    if (words.back().empty())
+        words.pop_back();
+    return words;
+}
+
+std::optional<SymbolInstruction> symbolInstruction(const char* begin, const char* end) {
+    const std::vector<std::string> words = instructionWords(begin, end);
+    if (words.size() < 2 || QByteArray::fromStdString(words[0]).toUpper() != "SYMBOL")
+        return std::nullopt;
+    const std::string& number = words[1];
+    const bool hex = number.size() > 2 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X');
+    uint32_t code = 0;
+    const char* digits = number.data() + (hex ? 2 : 0);
+    const auto parsed = std::from_chars(digits, number.data() + number.size(), code, hex ? 16 : 10);
+    if (parsed.ec != std::errc() || code == 0 || code > 0x10FFFF)
+        return std::nullopt;
+    SymbolInstruction symbol;
+    symbol.code = code;
+    for (size_t i = 2; i < words.size(); ++i) {
+        if ((words[i] == "\\f" || words[i] == "\\F") && i + 1 < words.size())
+            symbol.font = QString::fromLatin1(words[++i]).trimmed();
+        else if (words[i] == "\\u" || words[i] == "\\U")
+            symbol.unicode = true;
+    }
+    return symbol;
+}
+
+// Fonts whose letters are pictures, named in a SYMBOL field without being in the font table.
+bool isSymbolFontName(const QString& name) {
+    static const char* const names[] = {"Symbol", "Wingdings", "Wingdings 2", "Wingdings 3", "Webdings"};
+    for (const char* known : names)
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The marks of footnotes or of endnotes: the first number, the notes numbered so far and the number format.
+struct NoteNumbering {
+    int start = 1;
+    int64_t count = 0;
+    int format = Decimal;
+};
+
 // ---------------------------------------------------------------------------------------------------------------
 // The parser.
 
@@ -412,6 +517,10 @@ private:
     void optionalDestination();
     void textSpan(const char* begin, const char* end);
     void byte(unsigned char b);
+    void utf8Byte(unsigned char b);
+    void dropPartialCharacter();
+    void symbolField(const char* begin, const char* end);
+    int fontNamed(const QString& name) const;
     void character(char32_t c);
     void unicodeUnit(int value);
     void put(char32_t c);
@@ -441,6 +550,8 @@ private:
     void paragraphMark(const ControlWord&, int);
     void sectionBreak(const ControlWord&, int);
     void footnoteMark(const ControlWord&, int);
+    template <NoteNumbering Reader::*Notes> void noteStart(const ControlWord& word, int);
+    template <NoteNumbering Reader::*Notes> void noteFormat(const ControlWord&, int format);
     void ignore(const ControlWord&, int) {}
     // character formatting
     void plain(const ControlWord&, int);
@@ -457,6 +568,7 @@ private:
     void alignment(const ControlWord&, int align);
     // destinations, the font table and the colour table
     void skipWord(const ControlWord& word, int);
+    void fieldResult(const ControlWord&, int);
     void fontTable(const ControlWord&, int);
     void fontCharset(const ControlWord& word, int);
     void fontCodePage(const ControlWord& word, int);
@@ -503,6 +615,7 @@ private:
     int m_leadByte = -1;          // the first byte of a double-byte character
 
     std::unordered_map<int, Font> m_fonts;
+    QHash<QString, int> m_fontsByName; // case-folded name to the number of the entry that last had it
     std::vector<QColor> m_colors;
     CodePageCache m_codePages;
     CodePageDecoder* m_decoder = nullptr;
@@ -529,7 +642,14 @@ private:
     int m_pendingCells = 0; // table cells ended since the row's last text: as many tabs go before the next
     std::vector<OldListDefinition> m_oldLists;
     std::vector<std::pair<size_t, size_t>> m_undecodedLevels; // list and level of each \leveltext not decoded yet
-    int m_footnotes = 0;
+    NoteNumbering m_footnotes;
+    NoteNumbering m_endnotes{1, 0, LowerRoman};
+    int m_symbolFieldDepth = 0; // the group of a SYMBOL field whose letter is in the text: its result is not read
+    // A UTF-8 sequence being gathered (\ansicpg65001): what it holds so far, the bytes still to come, and the least
+    // character it may make (anything below is written too long and is no character).
+    char32_t m_utf8Char = 0;
+    int m_utf8Need = 0;
+    char32_t m_utf8Least = 0;
     SkippedContent m_skipped;
 };
 
@@ -537,6 +657,12 @@ private:
 // over; so are those listed as ignore, which are known and need nothing done (after \* they keep their group).
 struct Keywords {
     static constexpr KeywordEntry characters[] = {
+        {"aftnnalc", &Reader::noteFormat<&Reader::m_endnotes>, LowerLetter},
+        {"aftnnar", &Reader::noteFormat<&Reader::m_endnotes>, Decimal},
+        {"aftnnauc", &Reader::noteFormat<&Reader::m_endnotes>, UpperLetter},
+        {"aftnnrlc", &Reader::noteFormat<&Reader::m_endnotes>, LowerRoman},
+        {"aftnnruc", &Reader::noteFormat<&Reader::m_endnotes>, UpperRoman},
+        {"aftnstart", &Reader::noteStart<&Reader::m_endnotes>},
         {"ansi", &Reader::codePage, 1252},
         {"ansicpg", &Reader::ansiCodePage},
         {"bin", &Reader::binary, 0, InFallback::ReadFirst},
@@ -546,6 +672,12 @@ struct Keywords {
         {"emspace", &Reader::namedCharacter, 0x2003},
         {"endash", &Reader::namedCharacter, 0x2013},
         {"enspace", &Reader::namedCharacter, 0x2002},
+        {"ftnnalc", &Reader::noteFormat<&Reader::m_footnotes>, LowerLetter},
+        {"ftnnar", &Reader::noteFormat<&Reader::m_footnotes>, Decimal},
+        {"ftnnauc", &Reader::noteFormat<&Reader::m_footnotes>, UpperLetter},
+        {"ftnnrlc", &Reader::noteFormat<&Reader::m_footnotes>, LowerRoman},
+        {"ftnnruc", &Reader::noteFormat<&Reader::m_footnotes>, UpperRoman},
+        {"ftnstart", &Reader::noteStart<&Reader::m_footnotes>},
         {"lbr", &Reader::namedCharacter, 0x2028},
         {"ldblquote", &Reader::namedCharacter, 0x201C},
         {"line", &Reader::namedCharacter, 0x2028},
@@ -649,6 +781,7 @@ struct Keywords {
         {"fcharset", &Reader::fontCharset},
         {"filetbl", &Reader::skipWord},
         {"fldinst", &Reader::skipWord},
+        {"fldrslt", &Reader::fieldResult},
         {"fonttbl", &Reader::fontTable},
         {"footer", &Reader::skipWord},
         {"footerf", &Reader::skipWord},
@@ -717,6 +850,8 @@ struct Keywords {
         {"ls", &Reader::listStyle},
         {"nestcell", &Reader::cell},
         {"nestrow", &Reader::row},
+        // A nested table's row properties: they end its row, and some files put the text of its cells there too.
+        {"nesttableprops", &Reader::ignore},
         {"pn", &Reader::oldList},
         {"pncard", &Reader::oldListFormat, Decimal},
         {"pndec", &Reader::oldListFormat, Decimal},
@@ -789,9 +924,10 @@ void Reader::run() {
 
 void Reader::openGroup() {
     m_skip = 0;
-    m_leadByte = -1;
+    dropPartialCharacter();
     if (m_stack.empty()) {
         m_stack.emplace_back();
+        m_p = skipWhiteSpace(m_p, m_end); // before \rtf: not text
         return;
     }
     m_stack.push_back(m_stack.back());
@@ -801,12 +937,14 @@ void Reader::openGroup() {
 
 bool Reader::closeGroup() {
     m_skip = 0;
-    m_leadByte = -1;
+    dropPartialCharacter();
     if (m_stack.empty())
         return false;
     const Group closing = m_stack.back();
     m_stack.pop_back();
     const int depth = int(m_stack.size());
+    if (depth < m_symbolFieldDepth)
+        m_symbolFieldDepth = 0;
     const Destination outer = m_stack.empty() ? Destination::Text : m_stack.back().destination;
     switch (closing.destination) {
     case Destination::FontTable:
@@ -834,7 +972,7 @@ void Reader::skipGroup() {
     const int depth = int(m_stack.size());
     m_p = scanGroups(m_p, m_end, depth, depth).position;
     m_skip = 0;
-    m_leadByte = -1;
+    dropPartialCharacter();
     if (!m_stack.empty() && int(m_stack.size()) == depth)
         m_stack.pop_back();
 }
@@ -844,6 +982,8 @@ void Reader::skipDestination(std::string_view name) {
     const char* start = m_p;
     skipGroup();
     m_skipped |= skippedContent(name, start, m_p);
+    if (name == "fldinst")
+        symbolField(start, m_p);
 }
 
 void Reader::backslash() {
@@ -882,12 +1022,8 @@ void Reader::optionalDestination() {
     ControlWord word;
     if (m_p < m_end && *m_p == '\\' && m_end - m_p > 1 && isLetter(static_cast<unsigned char>(m_p[1]))) {
         scanControlWord(m_p + 1, m_end, word);
-        if (word.name == "nesttableprops") {
-            endParagraph(); // the properties of a row in a nested table hold the row's end
-        } else if (const KeywordEntry* entry = keywords().find(word.name);
-                   entry && entry->handler != &Reader::skipWord) {
+        if (const KeywordEntry* entry = keywords().find(word.name); entry && entry->handler != &Reader::skipWord)
             return; // a destination this reader reads, or an ordinary word
-        }
     }
     skipDestination(word.name);
 }
@@ -992,12 +1128,23 @@ void Reader::sectionBreak(const ControlWord&, int) {
         endParagraph();
 }
 
+// The mark of the next footnote or endnote, each kind numbered on from where the file starts it.
 void Reader::footnoteMark(const ControlWord&, int) {
     if (top().destination != Destination::Text)
         return;
-    const QString number = QString::number(++m_footnotes);
-    for (const QChar digit : number)
-        put(digit.unicode());
+    NoteNumbering& notes = nextNoteIsEndnote(m_p, m_end) ? m_endnotes : m_footnotes;
+    const int number = int(std::min<int64_t>(notes.start + notes.count++, std::numeric_limits<int>::max()));
+    for (const QChar c : formatListNumber(number, notes.format))
+        put(c.unicode());
+}
+
+template <NoteNumbering Reader::*Notes> void Reader::noteStart(const ControlWord& word, int) {
+    if (word.hasParameter)
+        (this->*Notes).start = word.parameter;
+}
+
+template <NoteNumbering Reader::*Notes> void Reader::noteFormat(const ControlWord&, int format) {
+    (this->*Notes).format = format;
 }
 
 // Character formatting.
@@ -1080,6 +1227,12 @@ void Reader::alignment(const ControlWord&, int align) {
 void Reader::skipWord(const ControlWord& word, int) {
     if (m_stack.size() > 1)
         skipDestination(word.name);
+}
+
+// The result of a field; not read when the field is a SYMBOL field whose letter is already in the text.
+void Reader::fieldResult(const ControlWord&, int) {
+    if (m_stack.size() > 1 && int(m_stack.size()) - 1 == m_symbolFieldDepth)
+        skipGroup();
 }
 
 void Reader::fontTable(const ControlWord&, int) {
@@ -1260,7 +1413,7 @@ void Reader::textSpan(const char* begin, const char* end) {
     }
     if (begin == end || m_stack.empty())
         return;
-    if (top().destination == Destination::Text && m_leadByte < 0 && m_highSurrogate == 0) {
+    if (top().destination == Destination::Text && m_leadByte < 0 && m_utf8Need == 0 && m_highSurrogate == 0) {
         // The common case: runs of ASCII go straight into the document.
         if (decoder().asciiIsIdentity()) {
             prepareText();
@@ -1273,6 +1426,8 @@ void Reader::textSpan(const char* begin, const char* end) {
                 if (begin == end)
                     return;
                 byte(static_cast<unsigned char>(*begin++));
+                while (m_utf8Need > 0 && begin < end) // the rest of a UTF-8 sequence
+                    byte(static_cast<unsigned char>(*begin++));
                 if (m_leadByte >= 0)
                     break;
             }
@@ -1314,6 +1469,10 @@ void Reader::byte(unsigned char b) {
         break;
     }
     CodePageDecoder& d = decoder();
+    if (d.codePage() == kUtf8CodePage) {
+        utf8Byte(b);
+        return;
+    }
     if (m_leadByte >= 0) {
         const char32_t c = d.pair(static_cast<unsigned char>(m_leadByte), b);
         m_leadByte = -1;
@@ -1330,6 +1489,63 @@ void Reader::byte(unsigned char b) {
     character(d.single(b));
 }
 
+// One byte of UTF-8 text. A sequence may be written in escapes; one that breaks off, or is written too long, is
+// read as U+FFFD.
+void Reader::utf8Byte(unsigned char b) {
+    if (m_utf8Need > 0 && (b & 0xC0) == 0x80) {
+        m_utf8Char = m_utf8Char << 6 | (b & 0x3F);
+        if (--m_utf8Need == 0)
+            character(m_utf8Char >= m_utf8Least && m_utf8Char <= 0x10FFFF ? m_utf8Char : kReplacement);
+        return;
+    }
+    if (m_utf8Need > 0) {
+        m_utf8Need = 0;
+        character(kReplacement);
+    }
+    if (b < 0x80) {
+        character(b);
+    } else if (b >= 0xC2 && b <= 0xF4) {
+        m_utf8Need = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        m_utf8Char = b & (0x3F >> m_utf8Need);
+        m_utf8Least = m_utf8Need == 3 ? 0x10000 : m_utf8Need == 2 ? 0x800 : 0x80;
+    } else {
+        character(kReplacement);
+    }
+}
+
+// A character split over bytes that a group's end or a new font table entry interrupts is not read.
+void Reader::dropPartialCharacter() {
+    m_leadByte = -1;
+    m_utf8Need = 0;
+}
+
+// A SYMBOL field stands for one letter of a font and often has no result of its own: the letter goes into the text,
+// in that font, as a byte in that font would (in a symbol font, the private use area at U+F000).
+void Reader::symbolField(const char* begin, const char* end) {
+    const std::optional<SymbolInstruction> symbol = symbolInstruction(begin, end);
+    if (!symbol || m_stack.empty() || top().destination != Destination::Text)
+        return;
+    Group& g = top();
+    const int font = symbol->font.isEmpty() ? g.chars.font : fontNamed(symbol->font);
+    const auto known = m_fonts.find(font);
+    const bool symbolFont =
+        known != m_fonts.end() ? known->second.codePage == kSymbolCodePage : isSymbolFontName(symbol->font);
+    char32_t c = symbol->code;
+    if (symbolFont && !symbol->unicode && c >= 0x20 && c <= 0xFF)
+        c += 0xF000;
+    const CharState outside = g.chars;
+    if (font >= 0)
+        g.chars.font = font;
+    put(c);
+    g.chars = outside;
+    m_symbolFieldDepth = int(m_stack.size());
+}
+
+// The number of the font table entry with this name, or -1.
+int Reader::fontNamed(const QString& name) const {
+    return m_fontsByName.value(name.toCaseFolded(), -1);
+}
+
 CodePageDecoder& Reader::decoder() {
     const Destination destination = m_stack.empty() ? Destination::Text : top().destination;
     const int font = destination == Destination::FontTable ? -3 : (m_stack.empty() ? -1 : top().chars.font);
@@ -1341,6 +1557,8 @@ CodePageDecoder& Reader::decoder() {
             codePage = m_fontCodePage;
         else if (m_fontCharset >= 0)
             codePage = codePageForCharset(m_fontCharset, m_ansiCodePage);
+        if (codePage == kSymbolCodePage)
+            codePage = m_ansiCodePage; // a symbol font's name is written in letters like any other
     } else {
         auto it = m_fonts.find(font);
         if (it != m_fonts.end() && it->second.codePage > 0)
@@ -1539,13 +1757,14 @@ void Reader::commitFont() {
             font.codePage = m_fontCodePage;
         else if (m_fontCharset >= 0)
             font.codePage = codePageForCharset(m_fontCharset, 0); // 0: the document's
+        m_fontsByName.insert(font.name.toCaseFolded(), m_fontNumber);
         m_fonts[m_fontNumber] = font;
     }
     m_fontOpen = false;
     m_fontName.clear();
     m_fontCharset = -1;
     m_fontCodePage = 0;
-    m_leadByte = -1;
+    dropPartialCharacter();
     m_decoderFont = -2;
 }
 

@@ -232,15 +232,24 @@ inline ScanResult scanGroups(const char* p, const char* end, int depth, int stop
     return {ScanError::None, end};
 }
 
-// Finds the `{\rtf` that starts an RTF file, allowing a byte-order mark and white space before it. Returns nullptr
-// when the data does not start that way.
+// The first byte at or after `p` that is not a space, a tab or a line end, or `end`.
+inline const char* skipWhiteSpace(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+        ++p;
+    return p;
+}
+
+// Finds the `{\rtf` that starts an RTF file, allowing a byte-order mark and white space before it, and white space
+// between the brace and `\rtf`. Returns the brace, or nullptr when the data does not start that way.
 inline const char* findRtfStart(const char* p, const char* end) {
     if (end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
         static_cast<unsigned char>(p[2]) == 0xBF)
         p += 3;
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
-        ++p;
-    if (end - p < 5 || std::string_view(p, 5) != "{\\rtf")
+    p = skipWhiteSpace(p, end);
+    if (p == end || *p != '{')
+        return nullptr;
+    const char* word = skipWhiteSpace(p + 1, end);
+    if (end - word < 4 || std::string_view(word, 4) != "\\rtf")
         return nullptr;
     return p;
 }

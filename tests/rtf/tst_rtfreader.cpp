@@ -163,7 +163,7 @@ void TestRtfReader::text_data() {
     QTest::newRow("footnote marks are numbered, notes left out")
         << QByteArray("{\\rtf1 a{\\super\\chftn}{\\footnote{\\super\\chftn} one}b{\\super\\chftn}{\\footnote\\ftnalt "
                       "two}c}")
-        << QStringLiteral("a1b2c");
+        << QStringLiteral("a1bic"); // the second note is an endnote: endnotes count apart, in small roman numerals
     // Lists: each paragraph of a list starts with its label and a tab, numbered from the list table.
     const QByteArray numbered = "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}"
                                 "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'04\\'00.\\'01);}}\\listid7}}"
@@ -225,6 +225,8 @@ void TestRtfReader::text_data() {
     // The frame around the document.
     QTest::newRow("byte-order mark and white space first")
         << QByteArray("\xef\xbb\xbf \r\n{\\rtf1 x}") << QStringLiteral("x");
+    QTest::newRow("white space between the brace and the header")
+        << QByteArray("{ \t\r\n\\rtf1 x}") << QStringLiteral("x");
     QTest::newRow("text after the document ends") << QByteArray("{\\rtf1 x}y{z}") << QStringLiteral("x");
     QTest::newRow("missing closing braces") << QByteArray("{\\rtf1 {\\b a\\par b{\\i c") << QStringLiteral("a\nbc");
     QTest::newRow("cut inside a control word") << QByteArray("{\\rtf1 a\\strik") << QStringLiteral("a");
@@ -233,6 +235,47 @@ void TestRtfReader::text_data() {
     QTest::newRow("cut after a backslash") << QByteArray("{\\rtf1 a\\") << QStringLiteral("a");
     QTest::newRow("cut inside a hex escape") << QByteArray("{\\rtf1 a\\'e") << QStringLiteral("ae");
     QTest::newRow("bad hex escape") << QByteArray("{\\rtf1 a\\'zzb}") << QStringLiteral("azzb");
+    // UTF-8 files: characters of several bytes, raw or escaped; a broken sequence is one U+FFFD.
+    QTest::newRow("utf-8 in raw bytes and escapes")
+        << QByteArray("{\\rtf1\\ansicpg65001 \xc3\xa9t\\'c3\\'a9 \xf0\x9f\x99\x82}")
+        << QStringLiteral(u"\u00e9t\u00e9 \U0001F642");
+    QTest::newRow("utf-8 sequence cut by a letter")
+        << QByteArray("{\\rtf1\\ansicpg65001 a\xe2\x82z}") << QStringLiteral(u"a\ufffdz");
+    QTest::newRow("utf-8 sequence cut by a group")
+        << QByteArray("{\\rtf1\\ansicpg65001 a{\xc3}\xa9z}") << QStringLiteral(u"a\ufffdz");
+    QTest::newRow("utf-8 written too long")
+        << QByteArray("{\\rtf1\\ansicpg65001 \xe0\x80\xafx}") << QStringLiteral(u"\ufffdx");
+    // Footnote marks count on from \ftnstart; endnote marks separately, in their own format.
+    QTest::newRow("footnotes from the default start")
+        << QByteArray("{\\rtf1 a{\\chftn}{\\footnote x}b{\\chftn}{\\footnote y}}") << QStringLiteral("a1b2");
+    QTest::newRow("footnotes from a start and in letters")
+        << QByteArray("{\\rtf1\\ftnstart27\\ftnnauc a{\\chftn}{\\footnote x}b{\\chftn}{\\footnote y}}")
+        << QStringLiteral("aAAbBB");
+    QTest::newRow("endnotes counted apart")
+        << QByteArray("{\\rtf1\\aftnnar\\aftnstart5 a{\\chftn}{\\footnote\\ftnalt x}b{\\chftn}{\\footnote y}"
+                      "c{\\chftn}{\\footnote\\ftnalt z}}")
+        << QStringLiteral("a5b1c6");
+    QTest::newRow("footnote start at the largest number")
+        << QByteArray("{\\rtf1\\ftnstart2147483647 a{\\chftn}{\\footnote x}b{\\chftn}{\\footnote y}}")
+        << QStringLiteral("a2147483647b2147483647");
+    // A SYMBOL field is the letter it names, in a symbol font in the private use area as the font's bytes are.
+    QTest::newRow("symbol field with an empty result")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\" \\\\s 12}{\\fldrslt }}b}")
+        << QStringLiteral(u"a\uf04ab");
+    QTest::newRow("symbol field with the letter in its result too")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}"
+                      "{\\fldrslt\\f1\\'b7}}b}")
+        << QStringLiteral(u"a\uf0b7b");
+    QTest::newRow("symbol field in a text font")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 169 \\\\f Arial}{\\fldrslt}}b}")
+        << QStringLiteral(u"a\u00a9b");
+    QTest::newRow("symbol field in hex, Unicode")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 0x263A \\\\u}{\\fldrslt}}b}")
+        << QStringLiteral(u"a\u263ab");
+    QTest::newRow("other fields keep their result")
+        << QByteArray(
+               "{\\rtf1 a{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}b{\\field{\\*\\fldinst SYMBOL x}{\\fldrslt 8}}}")
+        << QStringLiteral("a7b8");
     QTest::newRow("huge numbers") << QByteArray("{\\rtf1 a\\fs99999999999999 b\\uc99999999999 \\u99999999999 c}")
                                   << QStringLiteral("ab\ufffd");
 }
@@ -256,6 +299,9 @@ void TestRtfReader::formatting_data() {
     QTest::newRow("default size and font")
         << QByteArray("{\\rtf1\\deff0" + fonts + "x}") << QStringLiteral("[left]{Arial 12}x");
     QTest::newRow("no font table") << QByteArray("{\\rtf1 x}") << QStringLiteral("[left]{Fallback 12}x");
+    QTest::newRow("symbol font named in letters")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f0 a{\\f1 b}}")
+        << QStringLiteral(u"[left]{Arial 12}a{Symbol 12}\uf062");
     QTest::newRow("fonts and sizes") << QByteArray("{\\rtf1\\deff0" + fonts +
                                                    "\\fs20 a\\f1 b{\\f2\\fs31 c}{\\f3 d}\\f9 e}")
                                      << QStringLiteral("[left]{Arial 10}a{Times New Roman 10}b{Courier New 15.5}c"
@@ -360,6 +406,8 @@ void TestRtfReader::badInputLeavesTheDocumentAlone_data() {
     QTest::newRow("plain text") << QByteArray("Hello, world.") << notRtf;
     QTest::newRow("html") << QByteArray("<html><body>{\\rtf1 x}</body></html>") << notRtf;
     QTest::newRow("missing backslash") << QByteArray("{rtf1 x}") << notRtf;
+    QTest::newRow("text between the brace and the header") << QByteArray("{ x \\rtf1 x}") << notRtf;
+    QTest::newRow("only a brace and white space") << QByteArray("{ \r\n") << notRtf;
     QTest::newRow("only a brace") << QByteArray("{") << notRtf;
     QTest::newRow("utf-16") << QByteArray("\xff\xfe{\0\\\0r\0t\0f\0", 12) << notRtf;
     QTest::newRow("binary data past the end")
