@@ -14,6 +14,7 @@
 // beside it, which links Qt Widgets alone.
 
 #include "StartupWatch.h"
+#include "launcher/Form1.h"
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
@@ -42,7 +43,9 @@ int runPlotvane(int argc, char* argv[]) {
 
     plotvane::QtDialogs dialogs;
     plotvane::SettingsStore settings;
-    plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath()});
+    plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath(),
+                              plotvane::ProcessStarter::native(), plotvane::MachineRegistry::system(),
+                              &plotvane::Form1::show});
     module.Main();
     return QApplication::exec();
 }

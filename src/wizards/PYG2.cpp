@@ -1,6 +1,6 @@
 #include "wizards/PYG2.h"
 
-#include "launcher/ToolWindow.h"
+#include "shell/ToolWindow.h"
 #include "wizards/GamePlan.h"
 #include "wizards/PYG.h"
 

@@ -6,6 +6,7 @@
 //     plotvane_screenshots <folder>
 
 #include "ScriptedDialogs.h"
+#include "launcher/Form1.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
 #include "shell/Workspace.h"
@@ -213,7 +214,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir machine;
     test::ScriptedDialogs dialogs;
     SettingsStore settings(machine.filePath(QStringLiteral("Plotvane.conf")));
-    Module1 module({dialogs, settings, machine.filePath(QStringLiteral("Plotvane"))});
+    Module1 module({dialogs, settings, machine.filePath(QStringLiteral("Plotvane")), ProcessStarter::native(),
+                    MachineRegistry::system(), &Form1::show});
     module.Main();
     const bool done = takeAll(module, dialogs, camera);
     if (module.mainWindow())

@@ -95,7 +95,7 @@ private slots:
     void everyWindowShowsTheProgramsLogo() {
         prepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
         ShellFixture f; // only for its folders and dialogs
-        Module1 module({f.dialogs, *f.settings, f.programFolder()});
+        Module1 module(f.context());
         module.Main();
         QList<QPair<QString, QIcon>> icons{{QStringLiteral("splash"), module.splash()->windowIcon()}};
         QTRY_VERIFY_WITH_TIMEOUT(module.mainWindow() != nullptr, 5000);
