@@ -94,27 +94,31 @@ QString RichTextBox::text() const {
 void RichTextBox::setText(const QString& text) {
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // Start from nothing: no character or paragraph attribute of the old content survives.
-    QTextDocument* doc = document();
-    doc->clear();
-    QTextCursor cursor(doc);
+    // Start from nothing: no character or paragraph attribute of the old content survives. The replacement is one
+    // step of the box's undo history, so Ctrl+Z brings back what the box held, attributes and all.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(QTextCharFormat());
     cursor.setCharFormat(QTextCharFormat());
     cursor.insertText(plain);
+    cursor.endEditBlock();
     setCurrentCharFormat(QTextCharFormat());
-    QTextCursor start(doc);
-    setTextCursor(start);
-    doc->clearUndoRedoStacks();
+    setTextCursor(QTextCursor(document()));
     source_ = {};
 }
 
 void RichTextBox::alignAll(Qt::Alignment alignment) {
     QTextCursor cursor(document());
+    // Part of the step that put the text in (see the header), so one Ctrl+Z takes back both.
+    cursor.joinPreviousEditBlock();
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
     format.setAlignment(alignment);
     cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
 }
 
 QMimeData* RichTextBox::createMimeDataFromSelection() const {

@@ -35,10 +35,12 @@ public:
 
     // The plain text, lines joined by CR LF.
     QString text() const;
-    // Replaces everything the box holds, text and attributes, with plain text (CR LF or LF line breaks).
+    // Replaces everything the box holds, text and attributes, with plain text (CR LF or LF line breaks), as one
+    // undoable step.
     void setText(const QString& text);
 
-    // Sets the paragraph alignment of every paragraph.
+    // Sets the paragraph alignment of every paragraph, as part of the undoable step before it (the text a
+    // generator just put in).
     void alignAll(Qt::Alignment alignment);
 
     // Replaces the selection with what the clipboard holds. A clipboard without text removes the selection.

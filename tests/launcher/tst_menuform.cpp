@@ -299,6 +299,7 @@ private slots:
         QTest::keyClicks(f.main->defaultDocument()->rtfText(), QStringLiteral(" and more"));
         f.trigger("mnuSM");
         QVERIFY(!f.main->workspace().isShown(f.main->defaultDocument()));
+        const QString before = f.main->defaultDocumentText();
 
         click(f, name);
         QVERIFY(!f.main->workspace().isShown(menu(f)));
@@ -308,6 +309,10 @@ private slots:
         QCOMPARE(f.main->defaultDocument()->windowTitle(), QStringLiteral("frmDocument"));
         QCOMPARE(f.main->documentKind(), kind);
         QVERIFY(f.dialogs.calls().isEmpty()); // nothing asked, no file dialog
+
+        // Not lost for good: Ctrl+Z in the document brings the text back.
+        QTest::keyClick(f.main->defaultDocument()->rtfText(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.main->defaultDocumentText(), before);
     }
 
     void openADesignDocumentThenFileOpenOffersItsFolder() {

@@ -577,6 +577,40 @@ private slots:
         QCOMPARE(found, QList<Qt::Alignment>(found.size(), Qt::Alignment(alignment)));
     }
 
+    // The build replaces the document window's text without a question; one Ctrl+Z brings back what was there,
+    // with its look, and Ctrl+Y the design document again.
+    void undoBringsBackWhatTheBuildReplaced() {
+        ShellFixture f;
+        f.main->showDefaultDocument();
+        RichTextBox* box = f.main->defaultDocument()->rtfText();
+        type(box, QStringLiteral("My own notes\nsecond line"));
+        box->selectAll();
+        f.trigger("tbToolBar_Bold");
+        f.trigger("tbToolBar_Center");
+        const QString before = box->text();
+        f.trigger("mnuSM");
+        openPages(f);
+        click(page(f, QStringLiteral("CADD4")), QStringLiteral("Option3"));
+        f.dialogs.answer(QStringLiteral("Ann"));
+        click(page(f, QStringLiteral("CADD4")), QStringLiteral("Command1"));
+        const QString built = box->text();
+        QVERIFY(built.startsWith(QStringLiteral("DESIGN DOCUMENT\r\nBy: Ann")));
+
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), before);
+        const QTextDocument* document = box->document();
+        QCOMPARE(alignments(document), QList<Qt::Alignment>(2, Qt::AlignHCenter));
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            QTextCursor cursor(block);
+            cursor.movePosition(QTextCursor::NextCharacter);
+            QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+        }
+
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(box->text(), built);
+        QCOMPARE(alignments(document).first(), Qt::AlignRight);
+    }
+
     void buildingTwiceGivesEmptyTexts() {
         ShellFixture f;
         openPages(f);
