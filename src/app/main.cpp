@@ -2,6 +2,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
+#include "snippets/SnippetDatabase.h"
 
 #include <QApplication>
 
@@ -13,7 +14,7 @@ int main(int argc, char* argv[]) {
     plotvane::SettingsStore settings;
     plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath(),
                               plotvane::ProcessStarter::native(), plotvane::MachineRegistry::system(),
-                              &plotvane::Form1::show});
+                              &plotvane::Form1::show, plotvane::snippets::defaultDataFolder()});
     QObject::connect(&module, &plotvane::Module1::programEnded, &app, &QCoreApplication::quit);
     module.Main();
     return QApplication::exec();

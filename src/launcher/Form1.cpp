@@ -2,6 +2,7 @@
 
 #include "shell/Look.h"
 #include "shell/ToolWindow.h"
+#include "snippets/PlotvaneGMLDatabase.h"
 #include "tutorials/TutorialWindow.h"
 #include "wizards/CADD.h"
 #include "wizards/CASFSDG.h"
@@ -43,7 +44,7 @@ const Form1::Button buttons[] = {
     {16, "Open A Distribution Preparation Report", PrepareDocument, nullptr, "DistPrepRep"},
     {17, "Tutorial On The Tools Of Drama", OpenTool, &openTool<tottod>, nullptr},
     {18, "Open Your Notes On The Tools Of Drama", PrepareDocument, nullptr, "tuttod"},
-    {19, "Plotvane GML Code Database", OpenDatabase, /* PlotvaneGMLDatabase */ nullptr, nullptr},
+    {19, "Plotvane GML Code Database", OpenDatabase, &openTool<PlotvaneGMLDatabase>, nullptr},
 };
 
 // Two columns of nine rows, 40 pixels apart, and one full-width button below them. Command1 to Command8 and

@@ -24,6 +24,8 @@ struct AppContext {
     ProcessStarter& processes = ProcessStarter::native();
     const MachineRegistry& registry = MachineRegistry::system();
     std::function<void(frmMain&)> showMenu = {};
+    // Where the snippet database lives; empty: the user's own data folder.
+    QString dataFolder = {};
 };
 
 } // namespace plotvane

@@ -23,6 +23,7 @@ QPushButton:pressed { border-style: inset; }
 QPushButton:focus { outline: 1px dotted black; }
 QLineEdit, QComboBox, QSpinBox, QPlainTextEdit { color: black; background-color: rgb(255, 255, 0); }
 QTextEdit { color: black; background-color: white; }
+QPlainTextEdit { color: black; background-color: rgb(255, 255, 0); }
 )";
 
 } // namespace

@@ -6,7 +6,11 @@
 
 namespace plotvane {
 
-Workspace::Workspace(QMdiArea& area, QObject* parent) : QObject(parent), area_(area) {}
+Workspace::Workspace(QMdiArea& area, QObject* parent) : QObject(parent), area_(area) {
+    // A window shown in front of a maximised one keeps its own state: the database window opens beside the
+    // maximised menu form, not maximised over it. Windows that open maximised ask for it themselves.
+    area_.setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+}
 
 QMdiSubWindow* Workspace::add(QWidget* window) {
     QMdiSubWindow* frame = area_.addSubWindow(window);

@@ -327,22 +327,6 @@ private slots:
         QCOMPARE(asked.file.filter.pattern, QStringLiteral("*.dsgndoc"));
     }
 
-    // The database window is not part of the program yet: its button leaves everything as it was, the menu in front
-    // and no window opened.
-    void buttonsOfWindowsStillToComeDoNothing_data() {
-        QTest::addColumn<QString>("name");
-        for (const char* name : {"Command19"})
-            QTest::newRow(name) << QString::fromLatin1(name);
-    }
-    void buttonsOfWindowsStillToComeDoNothing() {
-        QFETCH(QString, name);
-        ShellFixture f;
-        click(f, name);
-        QVERIFY(shownMaximisedInFront(f, menu(f)));
-        QCOMPARE(childWindows(f), QStringList{QStringLiteral("Form1")});
-        QCOMPARE(f.main->documentKind(), QString());
-    }
-
     void showMenuBringsTheMenuBack() {
         ShellFixture f;
         click(f, QStringLiteral("Command9"));

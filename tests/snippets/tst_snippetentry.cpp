@@ -61,8 +61,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("filled, ticked") << true << 1 << "filled.txt";
         QTest::newRow("grey check box") << true << 2 << "grey.txt";
-        // Right after Add: every value empty, the ID included, while every caption and break stays.
-        QTest::newRow("blank entry") << false << 0 << "empty.txt";
+        // Right after Add: every value empty, the ID included, while every caption and break stays; the check box is
+        // grey, as the entry holds neither yes nor no.
+        QTest::newRow("blank entry") << false << 2 << "empty.txt";
     }
     void composesTheEntry() {
         QFETCH(bool, withValues);

@@ -46,10 +46,13 @@ struct ShellFixture {
     QString programFolder() const {
         return otherProgramFolder.isEmpty() ? dir.filePath(QStringLiteral("Plotvane")) : otherProgramFolder;
     }
+    QString dataFolder() const { return dir.filePath(QStringLiteral("data")); }
     QString settingsFile() const { return dir.filePath(QStringLiteral("Plotvane.conf")); }
 
     // What the program hands its windows, with this fixture's doubles: as main() puts it together.
-    AppContext context() { return AppContext{*shown, *settings, programFolder(), processes, registry, &Form1::show}; }
+    AppContext context() {
+        return AppContext{*shown, *settings, programFolder(), processes, registry, &Form1::show, dataFolder()};
+    }
 
     // Starts (or starts again, after a close) the main window on the same settings and program folder.
     void start() {

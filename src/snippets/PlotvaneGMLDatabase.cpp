@@ -1,0 +1,289 @@
+#include "snippets/PlotvaneGMLDatabase.h"
+
+#include "shell/Look.h"
+#include "shell/Workspace.h"
+#include "shell/frmMain.h"
+#include "snippets/RecordNavigator.h"
+#include "snippets/SnippetDatabase.h"
+#include "snippets/SnippetEntry.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace plotvane {
+
+using namespace snippets;
+
+namespace {
+
+const QString chapterName = QStringLiteral("ChildCMD");
+
+// Where each column's label and field sit: label top and height, field top and height. Columns 0 to 6 form the
+// left column, 7 to 12 the right one.
+struct Place {
+    const char* caption;
+    int labelTop, labelHeight, fieldTop, fieldHeight;
+};
+const Place places[columnCount] = {
+    {"ID:", 4, 17, 4, 19},
+    {"Name Of Code:", 25, 17, 25, 19},
+    {"GML Code:", 72, 17, 55, 42},
+    {"Created By:", 108, 17, 108, 19},
+    {"Date Of GML Code Creation:", 129, 24, 136, 19},
+    {"Date This Code Was Added To This Database:", 167, 41, 176, 19},
+    {"Event It's Used In:", 212, 17, 212, 19},
+    {"Game Maker Version:", 17, 17, 17, 19},
+    {"Used Commonly:", 47, 17, 47, 19},
+    {"DLL's That This Code Uses:", 76, 25, 80, 19},
+    {"Is A Registered Version Of Game Maker Required To Use This Code:", 113, 40, 128, 17},
+    {"What Vizizar Is This Code Under:", 167, 25, 176, 19},
+    {"Rating Out Of 10 Where 10 Is Best:", 212, 33, 216, 19},
+};
+constexpr int labelWidth = 121;
+constexpr int fieldWidth = 225;
+constexpr int codeColumn = 2;
+
+// The yes/no field: ticked or clear when the user clicks it; grey only for an entry that holds neither.
+class YesNoBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+QString columnName(int index) {
+    return QString::fromUtf8(columnNames[index]);
+}
+
+} // namespace
+
+PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
+    : main_(main), lblLabels_(columnCount), txtFields_(columnCount) {
+    setObjectName(QStringLiteral("PlotvaneGMLDatabase"));
+    setWindowTitle(QStringLiteral("Plotvane GML Database"));
+    look::applyWindowLook(this);
+    resize(sizeHint());
+
+    for (int i = 0; i < columnCount; ++i) {
+        const Place& place = places[i];
+        const int left = i <= 6 ? 8 : 368;
+        auto* label = new QLabel(QString::fromUtf8(place.caption), this);
+        label->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setWordWrap(true);
+        // As tall as designed, or a little taller where this font needs it to show the whole caption.
+        label->setGeometry(left, place.labelTop, labelWidth,
+                           std::max(place.labelHeight, label->heightForWidth(labelWidth)));
+        lblLabels_[i] = label;
+
+        QWidget* field = nullptr;
+        if (i == yesNoColumn) {
+            chkFields_10_ = new YesNoBox(this);
+            chkFields_10_->setObjectName(QStringLiteral("chkFields_10"));
+            chkFields_10_->setTristate(true);
+            chkFields_10_->setGeometry(left + 128, place.fieldTop, 17, place.fieldHeight);
+            field = chkFields_10_;
+        } else if (i == codeColumn) {
+            auto* code = new QPlainTextEdit(this);
+            code->setTabChangesFocus(true);
+            field = code;
+        } else {
+            field = new QLineEdit(this);
+        }
+        if (i != yesNoColumn) {
+            field->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+            field->setGeometry(left + 128, place.fieldTop, fieldWidth, place.fieldHeight);
+        }
+        txtFields_[i] = field;
+        bind(i);
+    }
+
+    grdDataGrid_ = new QTableView(this);
+    grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
+    grdDataGrid_->setGeometry(0, 256, 784, 119);
+    grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid_->verticalHeader()->hide();
+    grdDataGrid_->verticalHeader()->setDefaultSectionSize(grdDataGrid_->fontMetrics().height() + 6);
+
+    auto* picButtons = new QWidget(this);
+    picButtons->setObjectName(QStringLiteral("picButtons"));
+    picButtons->setGeometry(0, 392, 792, 20);
+    struct Button {
+        const char* name;
+        const char* caption;
+        int left, width;
+        void (PlotvaneGMLDatabase::*click)();
+    };
+    const Button buttons[] = {
+        {"cmdAdd", "&Add Entry", 72, 73, &PlotvaneGMLDatabase::cmdAdd_Click},
+        {"cmdUpdate", "&Update Database", 224, 105, &PlotvaneGMLDatabase::cmdUpdate_Click},
+        {"cmdDelete", "&Delete This Entry", 376, 105, &PlotvaneGMLDatabase::cmdDelete_Click},
+        {"Command1", "Print This Entry", 520, 97, &PlotvaneGMLDatabase::Command1_Click},
+        {"cmdClose", "&Close", 656, 73, &PlotvaneGMLDatabase::cmdClose_Click},
+    };
+    QWidget* previous = txtFields_.last();
+    for (int i = 1; i < columnCount; ++i)
+        setTabOrder(txtFields_[i - 1], txtFields_[i]);
+    for (const Button& button : buttons) {
+        auto* command = new QPushButton(QString::fromUtf8(button.caption), picButtons);
+        command->setObjectName(QString::fromLatin1(button.name));
+        command->setGeometry(button.left, 0, button.width, 20);
+        connect(command, &QPushButton::clicked, this, button.click);
+        setTabOrder(previous, command);
+        previous = command;
+    }
+
+    datPrimaryRS_ = new RecordNavigator(this);
+    datPrimaryRS_->move(0, 416);
+    RecordSet& records = datPrimaryRS_->Recordset();
+    connect(&records, &RecordSet::error, this, &PlotvaneGMLDatabase::datPrimaryRS_Error);
+    connect(&records, &RecordSet::moveComplete, this, &PlotvaneGMLDatabase::datPrimaryRS_MoveComplete);
+
+    // Load: the data control opens its record source; the grid shows the current record's related rows.
+    showRecord();
+    const QString dataFolder = main_.context().dataFolder;
+    records.open(connectionString, recordSource, dataFolder.isEmpty() ? defaultDataFolder() : dataFolder);
+    grdDataGrid_->setModel(records.chapter(chapterName));
+}
+
+PlotvaneGMLDatabase::~PlotvaneGMLDatabase() {
+    // Unload: back to the ordinary mouse pointer.
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+// An edit in a bound field becomes the current record's new value for its column.
+void PlotvaneGMLDatabase::bind(int index) {
+    const auto edited = [this, index](const QVariant& value) {
+        if (!showing_)
+            datPrimaryRS_->Recordset().setValue(columnName(index), value);
+    };
+    if (index == yesNoColumn) {
+        connect(chkFields_10_, &QCheckBox::clicked, this, [edited](bool checked) { edited(checked); });
+    } else if (auto* code = qobject_cast<QPlainTextEdit*>(txtFields_[index])) {
+        connect(code, &QPlainTextEdit::textChanged, this, [this, edited, index] { edited(fieldText(index)); });
+    } else {
+        connect(qobject_cast<QLineEdit*>(txtFields_[index]), &QLineEdit::textEdited, this,
+                [edited](const QString& text) { edited(text); });
+    }
+}
+
+QString PlotvaneGMLDatabase::fieldText(int index) const {
+    if (auto* code = qobject_cast<QPlainTextEdit*>(txtFields_[index]))
+        return code->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (auto* line = qobject_cast<QLineEdit*>(txtFields_[index]))
+        return line->text();
+    return {};
+}
+
+void PlotvaneGMLDatabase::showRecord() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    const bool current = records.hasCurrent();
+    showing_ = true;
+    for (int i = 0; i < columnCount; ++i) {
+        const QVariant value = records.value(columnName(i));
+        if (i == yesNoColumn) {
+            chkFields_10_->setCheckState(value.isNull()   ? Qt::PartiallyChecked
+                                         : value.toBool() ? Qt::Checked
+                                                          : Qt::Unchecked);
+            chkFields_10_->setEnabled(current);
+        } else if (auto* code = qobject_cast<QPlainTextEdit*>(txtFields_[i])) {
+            code->setPlainText(value.toString());
+            code->setReadOnly(!current);
+        } else if (auto* line = qobject_cast<QLineEdit*>(txtFields_[i])) {
+            line->setText(value.toString());
+            line->setReadOnly(!current);
+        }
+    }
+    if (!current)
+        chkFields_10_->setCheckState(Qt::Unchecked);
+    showing_ = false;
+}
+
+void PlotvaneGMLDatabase::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    grdDataGrid_->resize(width(), grdDataGrid_->height());
+}
+
+void PlotvaneGMLDatabase::closeEvent(QCloseEvent* event) {
+    // What was typed is written as a move to another record would write it; when that fails the window stays.
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (records.hasPendingChanges() && !records.updateBatch()) {
+        datPrimaryRS_Error(records.errorString());
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void PlotvaneGMLDatabase::datPrimaryRS_Error(const QString& description) {
+    main_.dialogs().messageBox(&main_, QStringLiteral("Data error event hit err:") + description);
+}
+
+void PlotvaneGMLDatabase::datPrimaryRS_MoveComplete() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    datPrimaryRS_->setCaption(records.hasCurrent()
+                                  ? QStringLiteral("Record: ") + QString::number(records.absolutePosition())
+                                  : QStringLiteral(" "));
+    showRecord();
+}
+
+void PlotvaneGMLDatabase::cmdAdd_Click() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.addNew())
+        main_.dialogs().messageBox(&main_, records.errorString());
+}
+
+void PlotvaneGMLDatabase::cmdDelete_Click() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.deleteCurrent()) {
+        main_.dialogs().messageBox(&main_, records.errorString());
+        return;
+    }
+    // Deleting the only entry leaves none to show: blank fields, and nothing went wrong.
+    if (records.moveNext() && records.isEOF())
+        records.moveLast();
+}
+
+void PlotvaneGMLDatabase::cmdUpdate_Click() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.updateBatch()) {
+        main_.dialogs().messageBox(&main_, records.errorString());
+        return;
+    }
+    showRecord();
+}
+
+void PlotvaneGMLDatabase::cmdClose_Click() {
+    if (QMdiSubWindow* frame = Workspace::frameOf(this))
+        frame->close();
+    else
+        close();
+}
+
+void PlotvaneGMLDatabase::Command1_Click() {
+    SnippetEntryInput input;
+    for (int i = 0; i < columnCount; ++i) {
+        input.labels[i] = lblLabels_[i]->text();
+        input.fields[i] = fieldText(i);
+    }
+    const Qt::CheckState check = chkFields_10_->checkState();
+    input.registeredVersionRequired = check == Qt::Checked ? 1 : check == Qt::PartiallyChecked ? 2 : 0;
+    // The current document kind stays as it was: File > Save offers that kind's folder.
+    main_.setDefaultDocumentText(composeSnippetEntry(input));
+    main_.workspace().hide(this);
+    main_.showDefaultDocument();
+}
+
+} // namespace plotvane

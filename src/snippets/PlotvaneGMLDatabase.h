@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QVector>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace plotvane {
+
+class RecordNavigator;
+class frmMain;
+
+// The snippet database window: one entry at a time in thirteen bound fields, a grid showing the entry once more,
+// the data control to move through the entries, and buttons to add, write, delete and print an entry. A child
+// window of the main window that is not maximised; closing it destroys it.
+class PlotvaneGMLDatabase : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlotvaneGMLDatabase(frmMain& main);
+    ~PlotvaneGMLDatabase() override;
+
+    QSize sizeHint() const override { return {792, 484}; }
+
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdUpdate_Click();
+    void cmdClose_Click();
+    // "Print This Entry": the entry as a document in the default document window.
+    void Command1_Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void datPrimaryRS_Error(const QString& description);
+    void datPrimaryRS_MoveComplete();
+    // Shows the current record in the bound fields, or blank, read-only fields when there is none.
+    void showRecord();
+    QString fieldText(int index) const;
+    void bind(int index);
+
+    frmMain& main_;
+    QVector<QLabel*> lblLabels_;
+    QVector<QWidget*> txtFields_; // element 10 is the check box
+    QCheckBox* chkFields_10_;
+    QTableView* grdDataGrid_;
+    RecordNavigator* datPrimaryRS_;
+    bool showing_ = false;
+};
+
+} // namespace plotvane

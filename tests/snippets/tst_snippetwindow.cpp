@@ -1,0 +1,552 @@
+// The snippet database window driven as a user drives it: opened from the menu form, moved through with the data
+// control, entries typed, added, written, deleted and printed, and what it says when the database is not usable.
+
+#include "SnippetFixture.h"
+#include "UserActions.h"
+#include "launcher/Form1.h"
+#include "shell/Look.h"
+#include "shell/RichTextBox.h"
+#include "shell/frmDocument.h"
+#include "snippets/PlotvaneGMLDatabase.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableView>
+
+using namespace plotvane;
+using namespace plotvane::snippets;
+using namespace plotvane::test;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+const QString windowName = QStringLiteral("PlotvaneGMLDatabase");
+
+// A fresh main window with the snippet database in its data folder, large enough to hold the window at its own size
+// (the headless screen is smaller than that).
+struct DatabaseFixture : ShellFixture {
+    DatabaseFixture() {
+        main->showNormal();
+        main->resize(1280, 1024);
+    }
+
+    QString database() const { return dataFolder() + QStringLiteral("/Plotvane GML Database.mdb"); }
+
+    PlotvaneGMLDatabase* window() const { return main->workspace().find<PlotvaneGMLDatabase>(windowName); }
+    Form1* menu() const { return main->workspace().find<Form1>(QStringLiteral("Form1")); }
+
+    // "Plotvane GML Code Database" on the menu form.
+    PlotvaneGMLDatabase* open() const {
+        plotvane::test::click(menu(), QStringLiteral("Command19"));
+        return window();
+    }
+    void click(const QString& name) const { plotvane::test::click(window(), name); }
+    QString caption() const { return find<QLabel>(window(), QStringLiteral("Caption"))->text(); }
+
+    QWidget* field(int index) const { return find<QWidget>(window(), QStringLiteral("txtFields_%1").arg(index)); }
+    // Found also while disabled, to read what it shows.
+    QCheckBox* check() const { return window()->findChild<QCheckBox*>(QStringLiteral("chkFields_10")); }
+    QString text(int index) const {
+        if (auto* code = qobject_cast<QPlainTextEdit*>(field(index)))
+            return code->toPlainText();
+        return qobject_cast<QLineEdit*>(field(index))->text();
+    }
+    // Replaces what the field holds by `typed`, keystroke by keystroke.
+    void retype(int index, const QString& typed) const {
+        QWidget* box = field(index);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        type(box, typed);
+    }
+    QStringList names() const {
+        QStringList found;
+        for (const QVariantList& row : DirectSql(database()).rows())
+            found << row.value(1).toString();
+        return found;
+    }
+    QStringList messages() const {
+        QStringList found;
+        for (const ScriptedDialogs::Call& call : dialogs.calls(Kind::MessageBox))
+            found << call.text;
+        return found;
+    }
+};
+
+QString golden(const QString& name) {
+    QFile file(QStringLiteral(PLOTVANE_TEST_DATA "/snippetentry/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    return QString::fromUtf8(file.readAll()).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+// The entry of the golden files: its values as the database holds them.
+QVariantList goldenEntry(const QVariant& registered) {
+    return {12,
+            QStringLiteral("Jump on space"),
+            QStringLiteral("if keyboard_check(vk_space)\r\n{\r\n    vspeed = -8;\r\n}"),
+            QStringLiteral("Ann \"the coder\" O'Neil"),
+            QStringLiteral("2004-03-01"),
+            QStringLiteral("2004-04-02"),
+            QStringLiteral("Step"),
+            QStringLiteral("5.3"),
+            QStringLiteral("yes"),
+            QStringLiteral("none"),
+            registered,
+            QStringLiteral("free to use"),
+            QStringLiteral("9")};
+}
+
+const QList<QVariantList> threeEntries = {entry(1, QStringLiteral("first")), entry(2, QStringLiteral("second"), 0),
+                                          entry(3, QStringLiteral("third"))};
+
+} // namespace
+
+class SnippetWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { look::applyApplicationLook(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
+    void labelsAndFieldsSitInTheirPlaces_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("label");
+        QTest::addColumn<QRect>("field");
+        const auto row = [](int index, const char* caption, QRect label, QRect field) {
+            QTest::addRow("%d", index) << index << QString::fromUtf8(caption) << label << field;
+        };
+        row(0, "ID:", {8, 4, 121, 17}, {136, 4, 225, 19});
+        row(1, "Name Of Code:", {8, 25, 121, 17}, {136, 25, 225, 19});
+        row(2, "GML Code:", {8, 72, 121, 17}, {136, 55, 225, 42});
+        row(3, "Created By:", {8, 108, 121, 17}, {136, 108, 225, 19});
+        row(4, "Date Of GML Code Creation:", {8, 129, 121, 24}, {136, 136, 225, 19});
+        row(5, "Date This Code Was Added To This Database:", {8, 167, 121, 41}, {136, 176, 225, 19});
+        row(6, "Event It's Used In:", {8, 212, 121, 17}, {136, 212, 225, 19});
+        row(7, "Game Maker Version:", {368, 17, 121, 17}, {496, 17, 225, 19});
+        row(8, "Used Commonly:", {368, 47, 121, 17}, {496, 47, 225, 19});
+        row(9, "DLL's That This Code Uses:", {368, 76, 121, 25}, {496, 80, 225, 19});
+        row(10, "Is A Registered Version Of Game Maker Required To Use This Code:", {368, 113, 121, 40},
+            {496, 128, 0, 0});
+        row(11, "What Vizizar Is This Code Under:", {368, 167, 121, 25}, {496, 176, 225, 19});
+        row(12, "Rating Out Of 10 Where 10 Is Best:", {368, 212, 121, 33}, {496, 216, 225, 19});
+    }
+    void labelsAndFieldsSitInTheirPlaces() {
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(QRect, label);
+        QFETCH(QRect, field);
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QWidget* window = f.open();
+        auto* lbl = find<QLabel>(window, QStringLiteral("lblLabels_%1").arg(index));
+        QVERIFY(lbl->isVisible());
+        QCOMPARE(lbl->text(), caption);
+        QCOMPARE(lbl->pos(), label.topLeft());
+        QCOMPARE(lbl->width(), label.width());
+        // As tall as designed, one line taller at most where the font needs it.
+        QVERIFY(lbl->height() >= label.height());
+        QVERIFY(lbl->height() <= std::max(label.height(), lbl->heightForWidth(lbl->width())));
+        QCOMPARE(lbl->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY(lbl->wordWrap());
+        QVERIFY2(lbl->heightForWidth(lbl->width()) <= lbl->height(), "the wrapped caption is cut off");
+        if (index == yesNoColumn) {
+            QCOMPARE(f.check()->pos(), field.topLeft());
+            QCOMPARE(f.check()->text(), QString());
+            QVERIFY(!window->findChild<QWidget*>(QStringLiteral("txtFields_10")));
+            return;
+        }
+        QWidget* box = f.field(index);
+        QCOMPARE(box->geometry(), field);
+        QCOMPARE(qobject_cast<QPlainTextEdit*>(box) != nullptr, index == 2);
+        QCOMPARE(qobject_cast<QLineEdit*>(box) != nullptr, index != 2);
+        QCOMPARE(f.text(index), entry(1, QStringLiteral("first"))[index].toString().replace("\r\n", "\n"));
+    }
+
+    void buttonsDataControlAndGridSitInTheirPlaces() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QWidget* window = f.open();
+        QWidget* strip = find<QWidget>(window, QStringLiteral("picButtons"));
+        QCOMPARE(strip->geometry(), QRect(0, 392, 792, 20));
+        const struct {
+            const char* name;
+            const char* caption;
+            QRect place;
+        } buttons[] = {
+            {"cmdAdd", "&Add Entry", {72, 0, 73, 20}},
+            {"cmdUpdate", "&Update Database", {224, 0, 105, 20}},
+            {"cmdDelete", "&Delete This Entry", {376, 0, 105, 20}},
+            {"Command1", "Print This Entry", {520, 0, 97, 20}},
+            {"cmdClose", "&Close", {656, 0, 73, 20}},
+        };
+        for (const auto& button : buttons) {
+            auto* command = find<QAbstractButton>(strip, QString::fromLatin1(button.name));
+            QCOMPARE(command->text(), QString::fromUtf8(button.caption));
+            QCOMPARE(command->geometry(), button.place);
+            QVERIFY(command->isVisible());
+        }
+        QCOMPARE(find<QWidget>(window, QStringLiteral("grdDataGrid"))->geometry(), QRect(0, 256, 792, 119));
+        QCOMPARE(find<QWidget>(window, QStringLiteral("datPrimaryRS"))->geometry(), QRect(0, 416, 792, 38));
+        // No caption runs into another one.
+        for (int a = 0; a < columnCount; ++a) {
+            for (int b = a + 1; b < columnCount; ++b) {
+                const QRect first = find<QWidget>(window, QStringLiteral("lblLabels_%1").arg(a))->geometry();
+                const QRect second = find<QWidget>(window, QStringLiteral("lblLabels_%1").arg(b))->geometry();
+                QVERIFY2(!first.intersects(second), qPrintable(QStringLiteral("%1 and %2").arg(a).arg(b)));
+            }
+        }
+    }
+
+    // The window opens beside the menu, at its own size, and a second click shows the same window.
+    void opensBesideTheMenu() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        PlotvaneGMLDatabase* window = f.open();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Plotvane GML Database"));
+        QVERIFY(f.main->workspace().isShown(window));
+        QCOMPARE(f.main->workspace().activeWindow(), window);
+        QVERIFY(!Workspace::frameOf(window)->isMaximized());
+        QCOMPARE(window->size(), QSize(792, 484));
+        QVERIFY(f.main->workspace().isShown(f.menu()));
+        QCOMPARE(f.main->documentKind(), QString());
+        QCOMPARE(f.open(), window);
+        QVERIFY(f.messages().isEmpty());
+    }
+
+    void theDataControlMovesThroughTheEntries() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        PlotvaneGMLDatabase* window = f.open();
+        auto* grid = find<QTableView>(window, QStringLiteral("grdDataGrid"));
+        QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QWidget* control = find<QWidget>(window, QStringLiteral("datPrimaryRS"));
+        const struct {
+            const char* button;
+            const char* caption;
+            const char* name;
+            Qt::CheckState check;
+        } steps[] = {
+            {nullptr, "Record: 1", "first", Qt::Checked},           {"MoveNext", "Record: 2", "second", Qt::Unchecked},
+            {"MoveLast", "Record: 3", "third", Qt::Checked},        {"MoveNext", "Record: 3", "third", Qt::Checked},
+            {"MovePrevious", "Record: 2", "second", Qt::Unchecked}, {"MoveFirst", "Record: 1", "first", Qt::Checked},
+            {"MovePrevious", "Record: 1", "first", Qt::Checked},
+        };
+        for (const auto& step : steps) {
+            if (step.button)
+                plotvane::test::click(control, QString::fromLatin1(step.button));
+            const QString name = QString::fromLatin1(step.name);
+            QCOMPARE(f.caption(), QString::fromLatin1(step.caption));
+            for (int index : {1, 2, 6, 9, 12})
+                QCOMPARE(f.text(index), entry(0, name)[index].toString());
+            QCOMPARE(f.check()->checkState(), step.check);
+            // The grid shows the entry once more, headed by the column names.
+            QCOMPARE(grid->model()->rowCount(), 1);
+            QCOMPARE(grid->model()->index(0, 1).data().toString(), name);
+            QCOMPARE(grid->model()->headerData(9, Qt::Horizontal).toString(),
+                     QStringLiteral("DLL's That This Code Uses"));
+        }
+        QVERIFY(f.messages().isEmpty());
+    }
+
+    void aNarrowWindowShrinksTheGridOnly() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        PlotvaneGMLDatabase* window = f.open();
+        QMap<QString, QRect> before;
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            before.insert(child->objectName(), child->geometry());
+        QMdiSubWindow* frame = Workspace::frameOf(window);
+        for (int width : {600, 300, 900, 792}) {
+            frame->resize(frame->width() - window->width() + width, frame->height());
+            QCOMPARE(window->width(), width);
+            for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                QRect expected = before.value(child->objectName());
+                if (child->objectName() == QLatin1String("grdDataGrid"))
+                    expected.setWidth(width);
+                QCOMPARE(child->geometry(), expected);
+            }
+        }
+    }
+
+    // A new user's first session: three snippets added and written, the window closed and opened again.
+    void addedEntriesAreThereWhenTheWindowOpensAgain() {
+        DatabaseFixture f;
+        createDatabase(f.database());
+        QPointer<PlotvaneGMLDatabase> window = f.open();
+        QCOMPARE(f.caption(), QStringLiteral(" "));
+        const QStringList names = {QStringLiteral("move left"), QStringLiteral("jump"), QStringLiteral("shoot")};
+        for (const QString& name : names) {
+            f.click(QStringLiteral("cmdAdd"));
+            type(f.field(1), name);
+            type(f.field(2), QStringLiteral("x -= 4;\nif x < 0\n  x = 0;"));
+            type(f.field(12), QStringLiteral("7"));
+            f.click(QStringLiteral("chkFields_10"));
+        }
+        QCOMPARE(f.caption(), QStringLiteral("Record: 3"));
+        f.click(QStringLiteral("cmdUpdate"));
+        QCOMPARE(f.text(0), QStringLiteral("3"));
+        f.click(QStringLiteral("cmdClose"));
+        QTRY_VERIFY(!window);
+        QVERIFY(f.messages().isEmpty());
+
+        const QList<QVariantList> rows = DirectSql(f.database()).rows();
+        QCOMPARE(rows.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(rows[i][0].toInt(), i + 1);
+            QCOMPARE(rows[i][1].toString(), names[i]);
+            QCOMPARE(rows[i][2].toString(), QStringLiteral("x -= 4;\r\nif x < 0\r\n  x = 0;"));
+            QCOMPARE(rows[i][yesNoColumn].toInt(), 1);
+            QCOMPARE(rows[i][12].toString(), QStringLiteral("7"));
+            QVERIFY(rows[i][3].isNull());
+        }
+
+        window = f.open();
+        QCOMPARE(f.caption(), QStringLiteral("Record: 1"));
+        QCOMPARE(f.text(1), QStringLiteral("move left"));
+        QCOMPARE(f.text(2), QStringLiteral("x -= 4;\nif x < 0\n  x = 0;"));
+        f.click(QStringLiteral("MoveLast"));
+        QCOMPARE(f.text(1), QStringLiteral("shoot"));
+    }
+
+    void closingWritesWhatWasTyped_data() {
+        QTest::addColumn<bool>("closeBox"); // the window's close box, or its Close button
+        QTest::newRow("Close button") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closingWritesWhatWasTyped() {
+        QFETCH(bool, closeBox);
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QPointer<PlotvaneGMLDatabase> window = f.open();
+        f.retype(1, QStringLiteral("renamed"));
+        QCOMPARE(f.names(), QStringList({"first", "second", "third"}));
+        if (closeBox)
+            Workspace::frameOf(window)->close();
+        else
+            f.click(QStringLiteral("cmdClose"));
+        QTRY_VERIFY(!window);
+        QCOMPARE(f.names(), QStringList({"renamed", "second", "third"}));
+    }
+
+    void deletingTheLastEntryShowsTheNewLast() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        f.click(QStringLiteral("MoveLast"));
+        f.click(QStringLiteral("cmdDelete"));
+        QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
+        QCOMPARE(f.text(1), QStringLiteral("second"));
+        QCOMPARE(f.names(), QStringList({"first", "second"}));
+        f.click(QStringLiteral("MoveFirst"));
+        f.click(QStringLiteral("cmdDelete"));
+        QCOMPARE(f.caption(), QStringLiteral("Record: 1"));
+        QCOMPARE(f.text(1), QStringLiteral("second"));
+        QCOMPARE(f.names(), QStringList({"second"}));
+        QVERIFY(f.messages().isEmpty());
+    }
+
+    void deletingTheOnlyEntryLeavesBlankFields() {
+        DatabaseFixture f;
+        createDatabase(f.database(), {entry(1, QStringLiteral("only"))});
+        PlotvaneGMLDatabase* window = f.open();
+        f.click(QStringLiteral("cmdDelete"));
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.names(), QStringList());
+        QCOMPARE(f.caption(), QStringLiteral(" "));
+        for (int index = 0; index < columnCount; ++index) {
+            if (index != yesNoColumn)
+                QCOMPARE(f.text(index), QString());
+        }
+        QCOMPARE(f.check()->checkState(), Qt::Unchecked);
+        QCOMPARE(find<QTableView>(window, QStringLiteral("grdDataGrid"))->model()->rowCount(), 0);
+        // With nothing to show, nothing can be typed where it would be lost.
+        QVERIFY(qobject_cast<QLineEdit*>(f.field(1))->isReadOnly());
+        QVERIFY(!f.check()->isEnabled());
+        // Delete again: there is nothing to delete, and the user is told.
+        f.click(QStringLiteral("cmdDelete"));
+        QCOMPARE(f.messages(), QStringList(QStringLiteral("No entry is shown, so there is nothing to delete.")));
+    }
+
+    void printThisEntry_data() {
+        QTest::addColumn<QVariant>("registered");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ticked") << QVariant(1) << "filled.txt";
+        QTest::newRow("grey check box") << QVariant() << "grey.txt";
+    }
+    void printThisEntry() {
+        QFETCH(QVariant, registered);
+        QFETCH(QString, expected);
+        DatabaseFixture f;
+        createDatabase(f.database(), {goldenEntry(registered)});
+        PlotvaneGMLDatabase* window = f.open();
+        f.click(QStringLiteral("Command1"));
+        QCOMPARE(f.main->defaultDocumentText(), golden(expected));
+        QVERIFY(!f.main->workspace().isShown(window));
+        QVERIFY(shownMaximisedInFront(f, f.main->defaultDocument()));
+        // Only hidden: the menu form's button brings it back as it was.
+        f.trigger(QStringLiteral("mnuSM"));
+        QCOMPARE(f.open(), window);
+        QCOMPARE(f.caption(), QStringLiteral("Record: 1"));
+        QCOMPARE(f.text(1), QStringLiteral("Jump on space"));
+    }
+
+    void printRightAfterAddGivesABlankEntry() {
+        DatabaseFixture f;
+        createDatabase(f.database(), {goldenEntry(1)});
+        f.open();
+        f.click(QStringLiteral("cmdAdd"));
+        QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
+        f.click(QStringLiteral("Command1"));
+        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("empty.txt")));
+    }
+
+    // The entry is read from the fields: what was typed and not yet written is in it, and still not in the file.
+    void printShowsUnwrittenEdits() {
+        DatabaseFixture f;
+        createDatabase(f.database(), {goldenEntry(1)});
+        f.open();
+        f.retype(1, QStringLiteral("Double jump"));
+        f.click(QStringLiteral("chkFields_10"));
+        f.click(QStringLiteral("Command1"));
+        QString expected = golden(QStringLiteral("filled.txt"));
+        expected.replace(QStringLiteral("Jump on space"), QStringLiteral("Double jump"));
+        expected.replace(QStringLiteral("Use This Code: 1"), QStringLiteral("Use This Code: 0"));
+        QCOMPARE(f.main->defaultDocumentText(), expected);
+        QCOMPARE(f.names(), QStringList({"Jump on space"}));
+    }
+
+    void printLeavesTheDocumentKindAsItWas() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        // "Open A Design Document" sets the kind; Show Menu brings the menu back.
+        plotvane::test::click(f.menu(), QStringLiteral("Command9"));
+        f.trigger(QStringLiteral("mnuSM"));
+        f.open();
+        f.click(QStringLiteral("Command1"));
+        QCOMPARE(f.main->documentKind(), QStringLiteral("DesignDoc"));
+        f.trigger(QStringLiteral("mnuFileSaveAs"));
+        const ScriptedDialogs::Call& asked = f.dialogs.last();
+        QCOMPARE(asked.kind, Kind::SaveFile);
+        QCOMPARE(asked.file.initialFolder, f.programFolder() + QStringLiteral("/Design Documents/"));
+        QCOMPARE(asked.file.filter.description, QStringLiteral("Design Documents (*.dsgndoc)"));
+    }
+
+    void anUnusableDatabaseIsReportedAndTheWindowStillOpens_data() {
+        QTest::addColumn<QByteArray>("content"); // null: no file at all
+        QTest::addColumn<QString>("description");
+        QTest::newRow("missing") << QByteArray()
+                                 << "The snippet database \"%1\" does not exist. Run plotvane-setup to create it.";
+        QTest::newRow("not a database") << QByteArray("name,code\njump,vspeed = -8\n")
+                                        << "\"%1\" cannot be read as a snippet database: file is not a database.";
+    }
+    void anUnusableDatabaseIsReportedAndTheWindowStillOpens() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, description);
+        DatabaseFixture f;
+        if (!content.isNull()) {
+            QDir().mkpath(f.dataFolder());
+            QFile file(f.database());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        PlotvaneGMLDatabase* window = f.open();
+        QVERIFY(window);
+        QVERIFY(f.main->workspace().isShown(window));
+        QCOMPARE(f.messages(),
+                 QStringList(QStringLiteral("Data error event hit err:") + description.arg(f.database())));
+        QCOMPARE(f.caption(), QStringLiteral(" "));
+        for (int index : {0, 1, 2, 12})
+            QCOMPARE(f.text(index), QString());
+        QCOMPARE(find<QTableView>(window, QStringLiteral("grdDataGrid"))->model()->rowCount(), 0);
+
+        f.dialogs.clear();
+        for (const char* button : {"cmdAdd", "cmdDelete", "cmdUpdate"})
+            f.click(QString::fromLatin1(button));
+        QCOMPARE(f.messages(), QStringList({"The snippet database is not open, so no entry can be added.",
+                                            "The snippet database is not open, so no entry can be deleted.",
+                                            "The snippet database is not open, so nothing can be written."}));
+        plotvane::test::click(find<QWidget>(window, QStringLiteral("datPrimaryRS")), QStringLiteral("MoveNext"));
+        QCOMPARE(f.messages().size(), 4);
+        QVERIFY(f.messages().last().startsWith(QStringLiteral("Data error event hit err:")));
+        QCOMPARE(fileBytes(f.database()), content.isNull() ? QByteArray("<missing>") : content);
+    }
+
+    void aTakenIdIsNamedAndNothingIsLost() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        const QByteArray before = fileBytes(f.database());
+        f.open();
+        f.click(QStringLiteral("MoveNext"));
+        f.retype(0, QStringLiteral("3"));
+        f.retype(1, QStringLiteral("renamed"));
+        f.click(QStringLiteral("cmdUpdate"));
+        const QString conflict = QStringLiteral("Another entry already has the ID 3, so this entry was not written. "
+                                                "Type another ID, or leave it empty to have one given.");
+        QCOMPARE(f.messages(), QStringList(conflict));
+        f.click(QStringLiteral("MoveFirst"));
+        QCOMPARE(f.messages(), QStringList({conflict, QStringLiteral("Data error event hit err:") + conflict}));
+        QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
+        QCOMPARE(f.text(0), QStringLiteral("3"));
+        QCOMPARE(f.text(1), QStringLiteral("renamed"));
+        QCOMPARE(fileBytes(f.database()), before);
+        // Given its own ID back, the entry is written with its new name.
+        f.retype(0, QStringLiteral("2"));
+        f.click(QStringLiteral("cmdUpdate"));
+        QCOMPARE(f.names(), QStringList({"first", "renamed", "third"}));
+    }
+
+    void quotesAndSqlAreStoredAsTyped() {
+        const QString typed = QStringLiteral("x'); DELETE FROM MainDataBase; -- \"[ID]\" = ?");
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        f.retype(6, typed);
+        f.click(QStringLiteral("cmdUpdate"));
+        const QList<QVariantList> rows = DirectSql(f.database()).rows();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0][6].toString(), typed);
+        QCOMPARE(rows[1], threeEntries[1]);
+    }
+
+    void closingResetsTheMousePointer() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        f.click(QStringLiteral("cmdClose"));
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // Black window, green captions, yellow fields, the data control black with a green caption.
+    void looksLikeTheProgram() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        PlotvaneGMLDatabase* window = f.open();
+        const QImage image = window->grab().toImage();
+        QCOMPARE(QColor(image.pixel(364, 240)), QColor(Qt::black));
+        for (int index = 0; index < columnCount; ++index) {
+            const QRect label = find<QWidget>(window, QStringLiteral("lblLabels_%1").arg(index))->geometry();
+            QVERIFY2(anyGreenIn(image, label), qPrintable(QString::number(index)));
+        }
+        for (int index : {0, 2, 12}) {
+            const QRect box = f.field(index)->geometry();
+            QCOMPARE(QColor(image.pixel(box.right() - 4, box.bottom() - 4)), QColor(255, 255, 0));
+        }
+        const QRect navigator = find<QWidget>(window, QStringLiteral("datPrimaryRS"))->geometry();
+        QCOMPARE(QColor(image.pixel(navigator.left() + 100, navigator.top() + 3)), QColor(Qt::black));
+        QVERIFY(anyGreenIn(image, navigator.adjusted(64, 0, -64, 0)));
+        const QRect add = find<QWidget>(window, QStringLiteral("cmdAdd"))->geometry().translated(0, 392);
+        QVERIFY(isGreen(image.pixel(add.left() + 3, add.center().y())));
+    }
+};
+
+QTEST_MAIN(SnippetWindowTest)
+#include "tst_snippetwindow.moc"
