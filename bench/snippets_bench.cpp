@@ -1,0 +1,280 @@
+// Snippet database benchmark, run on demand (headless: QT_QPA_PLATFORM=offscreen):
+//
+//     snippets_bench [--entries N] [--runs N]
+//
+// It fills a snippet database of N entries (100,000 by default) of a realistic size, a few hundred characters of
+// code each, then measures with the window the user works in:
+//     a  a plain "SELECT *" of the whole table through Qt SQL, every value read: the baseline
+//     b  opening the database window until the first entry is shown       (target b/a <= 3)
+//     c  each move of the data control: last, first, next, previous       (target < 50 ms each)
+//     d  "Print This Entry"
+//     e  adding 1,000 entries through the window, each typed, then "Update Database"
+// and the peak resident memory of the whole run (target < 200 MB). Times a to d are the best of N runs (3 by
+// default); e runs once, on a fresh copy of the database. Build it without sanitizers for figures that mean
+// anything.
+
+#include "launcher/ToolWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+#include "shell/Look.h"
+#include "shell/Workspace.h"
+#include "shell/frmMain.h"
+#include "snippets/PlotvaneGMLDatabase.h"
+#include "snippets/SnippetDatabase.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace plotvane;
+
+namespace {
+
+long statusKilobytes(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+double bestSeconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {}) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// Answers nothing and remembers every message, so that a failure shows in the figures instead of waiting.
+class SilentDialogs : public Dialogs {
+public:
+    QStringList messages;
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    void messageBox(QWidget*, const QString& text, const QString&) override { messages << text; }
+    bool question(QWidget*, const QString& text, const QString&) override {
+        messages << text;
+        return false;
+    }
+    QString openFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    bool print(QWidget*, QPrinter&, const PrintRequest&) override { return false; }
+};
+
+// A snippet of GML of 250 to 550 characters over several lines.
+QString code(QRandomGenerator& random) {
+    static const char* const lines[] = {
+        "if keyboard_check(vk_left) { x -= 4; }",
+        "if place_meeting(x, y + 1, obj_wall) { vspeed = 0; }",
+        "image_speed = 0.25; image_index = 0;",
+        "instance_create(x, y, obj_bullet);",
+        "with (obj_enemy) { hp -= other.damage; }",
+        "draw_text(8, 8, \"Score: \" + string(score));",
+        "alarm[0] = room_speed * 2;",
+        "if (hp <= 0) { instance_destroy(); }",
+        "motion_set(direction, 6);",
+        "sound_play(snd_jump); // a short jump",
+    };
+    QString text;
+    const int length = 250 + int(random.bounded(300));
+    while (text.size() < length)
+        text += QString::fromLatin1(lines[random.bounded(int(std::size(lines)))]) + QStringLiteral("\r\n");
+    return text;
+}
+
+void fill(const QString& path, int entries) {
+    bool created = false;
+    QString error;
+    if (!snippets::createSnippetDatabase(path, &created, &error))
+        qFatal("%s", qPrintable(error));
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        database.setDatabaseName(path);
+        database.open();
+        database.transaction();
+        QSqlQuery insert(database);
+        insert.prepare(QStringLiteral("INSERT INTO MainDataBase VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        QRandomGenerator random(1103);
+        for (int i = 1; i <= entries; ++i) {
+            const QString n = QString::number(i);
+            const QVariantList values = {i,
+                                         QStringLiteral("Snippet number ") + n,
+                                         code(random),
+                                         QStringLiteral("Author ") + QString::number(i % 97),
+                                         QStringLiteral("2004-03-01"),
+                                         QStringLiteral("2004-04-02"),
+                                         QStringLiteral("Step"),
+                                         QStringLiteral("5.3"),
+                                         QStringLiteral("yes"),
+                                         QStringLiteral("none"),
+                                         i % 2,
+                                         QStringLiteral("free to use"),
+                                         QString::number(i % 11)};
+            for (const QVariant& value : values)
+                insert.addBindValue(value);
+            if (!insert.exec())
+                qFatal("%s", qPrintable(insert.lastError().text()));
+        }
+        database.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+}
+
+// The baseline: every value of every row, through Qt SQL.
+qint64 plainSelect(const QString& path) {
+    qint64 characters = 0;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        database.setDatabaseName(path);
+        database.open();
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        query.exec(QStringLiteral("SELECT * FROM MainDataBase"));
+        while (query.next()) {
+            for (int i = 0; i < snippets::columnCount; ++i)
+                characters += query.value(i).toString().size();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    return characters;
+}
+
+template <class T> T* child(QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s", name);
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    look::applyApplicationLook(app);
+    int entries = 100000;
+    int runs = 3;
+    const QStringList arguments = app.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--entries"))
+            entries = arguments[i + 1].toInt();
+        else if (arguments[i] == QLatin1String("--runs"))
+            runs = arguments[i + 1].toInt();
+    }
+
+    QTemporaryDir dir;
+    const QString dataFolder = dir.filePath(QStringLiteral("data"));
+    const QString path = dataFolder + QLatin1Char('/') + snippets::databaseFileName;
+    fill(path, entries);
+    std::printf("%d entries, %.1f MB file\n", entries, QFileInfo(path).size() / (1024.0 * 1024.0));
+
+    qint64 characters = 0;
+    const double a = bestSeconds(runs, [&] { characters = plainSelect(path); });
+    std::printf("a  plain SELECT * (%lld characters read)      %8.3f s\n", static_cast<long long>(characters), a);
+
+    SilentDialogs dialogs;
+    SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
+    frmMain main(AppContext{dialogs, settings, dir.filePath(QStringLiteral("Plotvane")), dataFolder});
+    main.resize(1280, 1024);
+    main.show();
+
+    PlotvaneGMLDatabase* window = nullptr;
+    const double b = bestSeconds(
+        runs,
+        [&] {
+            window = toolWindow<PlotvaneGMLDatabase>(main);
+            main.workspace().show(window);
+            QApplication::processEvents();
+        },
+        [&] {
+            if (window)
+                delete Workspace::frameOf(window);
+            window = nullptr;
+        });
+    if (child<QLineEdit>(window, "txtFields_1")->text() != QLatin1String("Snippet number 1"))
+        qFatal("the first entry is not shown");
+    std::printf("b  open the window, first entry shown          %8.3f s   b/a = %.2f (target <= 3)\n", b, b / a);
+
+    QWidget* control = child<QWidget>(window, "datPrimaryRS");
+    const auto press = [&](const char* button) {
+        child<QAbstractButton>(control, button)->click();
+        QApplication::processEvents();
+    };
+    struct Move {
+        const char* button;
+        const char* before; // where each timed move starts
+    };
+    const Move moves[] = {
+        {"MoveLast", "MoveFirst"}, {"MoveFirst", "MoveLast"}, {"MoveNext", "MoveFirst"}, {"MovePrevious", "MoveLast"}};
+    double slowest = 0;
+    for (const Move& move : moves) {
+        const double seconds = bestSeconds(
+            runs, [&] { press(move.button); }, [&] { press(move.before); });
+        slowest = std::max(slowest, seconds);
+        std::printf("c  %-13s                              %8.2f ms  (target < 50 ms)\n", move.button, seconds * 1e3);
+    }
+    press("MoveLast");
+    if (child<QLabel>(control, "Caption")->text() != QStringLiteral("Record: %1").arg(entries))
+        qFatal("the last entry is not shown");
+
+    const double d = bestSeconds(
+        runs, [&] { child<QAbstractButton>(window, "Command1")->click(); }, [&] { main.workspace().show(window); });
+    if (!main.defaultDocumentText().contains(QStringLiteral("Snippet number %1").arg(entries)))
+        qFatal("the entry was not printed");
+    std::printf("d  Print This Entry                            %8.2f ms  d/a = %.3f\n", d * 1e3, d / a);
+    main.workspace().show(window);
+
+    QElapsedTimer timer;
+    timer.start();
+    QRandomGenerator random(7);
+    for (int i = 0; i < 1000; ++i) {
+        child<QAbstractButton>(window, "cmdAdd")->click();
+        child<QLineEdit>(window, "txtFields_1")->insert(QStringLiteral("Added ") + QString::number(i));
+        child<QPlainTextEdit>(window, "txtFields_2")->setPlainText(code(random));
+        child<QLineEdit>(window, "txtFields_3")->insert(QStringLiteral("bench"));
+    }
+    child<QAbstractButton>(window, "cmdUpdate")->click();
+    const double e = timer.nsecsElapsed() / 1e9;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        database.setDatabaseName(path);
+        database.open();
+        QSqlQuery count(database);
+        count.exec(QStringLiteral("SELECT count(*) FROM MainDataBase WHERE \"Created By\" = 'bench'"));
+        count.next();
+        if (count.value(0).toInt() != 1000)
+            qFatal("%d of 1000 added entries were written", count.value(0).toInt());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    std::printf("e  add, type and write 1,000 entries           %8.3f s   %.2f ms each, e/a = %.2f\n", e, e, e / a);
+
+    if (!dialogs.messages.isEmpty())
+        qFatal("the window said: %s", qPrintable(dialogs.messages.join(QStringLiteral(" / "))));
+    const long peak = statusKilobytes("VmHWM");
+    std::printf("peak resident memory                           %8.1f MB  (target < 200 MB)\n", peak / 1024.0);
+    const bool met = b / a <= 3 && slowest < 0.05 && peak < 200 * 1024;
+    std::printf("%s\n", met ? "all targets met" : "A TARGET IS MISSED");
+    return met ? 0 : 1;
+}
