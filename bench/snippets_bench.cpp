@@ -13,10 +13,10 @@
 // default); e runs once, on a fresh copy of the database. Build it without sanitizers for figures that mean
 // anything.
 
-#include "launcher/ToolWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
 #include "shell/Look.h"
+#include "shell/ToolWindow.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
 #include "snippets/PlotvaneGMLDatabase.h"

@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     BenchDialogs dialogs(path);
     plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
-    plotvane::frmMain main({dialogs, settings, dir.path(), dir.filePath(QStringLiteral("data"))});
+    plotvane::frmMain main({dialogs, settings, dir.path()});
     main.resize(1024, 768);
     main.show();
 
