@@ -196,7 +196,10 @@ int main(int argc, char* argv[]) {
 
     SilentDialogs dialogs;
     SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
-    frmMain main(AppContext{dialogs, settings, dir.filePath(QStringLiteral("Plotvane")), dataFolder});
+    frmMain main(AppContext{.dialogs = dialogs,
+                            .settings = settings,
+                            .programFolder = dir.filePath(QStringLiteral("Plotvane")),
+                            .dataFolder = dataFolder});
     main.resize(1280, 1024);
     main.show();
 
