@@ -15,6 +15,7 @@
 //     peak memory while reading vs. the finished document's size (target < 3)
 // Every time is the best of N runs (3 by default).
 
+#include "BenchSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
 #include "rtf/Rtf.h"
@@ -45,23 +46,7 @@
 
 namespace {
 
-// big.rtf lives in the shared corpus beside the project's folder.
-QString defaultBigPath() {
-    return QDir::cleanPath(
-        QDir(QStringLiteral(PLOTVANE_SOURCE_DIR)).absoluteFilePath(QStringLiteral("../shared/rtf-corpus/big/big.rtf")));
-}
-
-// Resident memory, from the kernel's view of this process.
-long statusKilobytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using namespace plotvane::bench;
 
 // Starts a new peak: the kernel's high-water mark of resident memory drops to the current resident size.
 bool resetPeak() {
@@ -71,20 +56,6 @@ bool resetPeak() {
 
 double megabytes(qint64 bytes) {
     return bytes / (1024.0 * 1024.0);
-}
-
-// The best of `runs` timings of `work`; `prepare` runs untimed before each.
-double bestSeconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {}) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
 }
 
 // The lengths of the runs of each paragraph.
@@ -334,28 +305,11 @@ std::vector<HostileFile> hostileFiles() {
     };
 }
 
-// Answers File > Open with one file and every other prompt as a user who cancels would.
-class OpenOneFile : public plotvane::Dialogs {
-public:
-    explicit OpenOneFile(const QString& path) : path_(path) {}
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    void messageBox(QWidget*, const QString& text, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
-    QString openFileName(QWidget*, const plotvane::FileDialogRequest&) override { return path_; }
-    QString saveFileName(QWidget*, const plotvane::FileDialogRequest&) override { return {}; }
-    bool print(QWidget*, QPrinter&, const plotvane::PrintRequest&) override { return false; }
-
-private:
-    QString path_;
-};
-
 // File > Open of `path` in a fresh main window, timed from the menu command until the document window has painted
 // what it shows; the main window is made and shown untimed before each run.
 double measureOpen(const QString& path, int runs) {
     QTemporaryDir dir;
-    OpenOneFile dialogs(path);
+    BenchDialogs dialogs(path);
     plotvane::SettingsStore settings(dir.filePath(QStringLiteral("bench.conf")));
     std::unique_ptr<plotvane::frmMain> main;
     double best = bestSeconds(

@@ -13,6 +13,7 @@
 // default); e runs once, on a fresh copy of the database. Build it without sanitizers for figures that mean
 // anything.
 
+#include "BenchSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
 #include "shell/Look.h"
@@ -42,47 +43,9 @@
 #include <functional>
 
 using namespace plotvane;
+using namespace plotvane::bench;
 
 namespace {
-
-long statusKilobytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-double bestSeconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {}) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
-// Answers nothing and remembers every message, so that a failure shows in the figures instead of waiting.
-class SilentDialogs : public Dialogs {
-public:
-    QStringList messages;
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    void messageBox(QWidget*, const QString& text, const QString&) override { messages << text; }
-    bool question(QWidget*, const QString& text, const QString&) override {
-        messages << text;
-        return false;
-    }
-    QString openFileName(QWidget*, const FileDialogRequest&) override { return {}; }
-    QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
-    bool print(QWidget*, QPrinter&, const PrintRequest&) override { return false; }
-};
 
 // A snippet of GML of 250 to 550 characters over several lines.
 QString code(QRandomGenerator& random) {
@@ -194,7 +157,7 @@ int main(int argc, char* argv[]) {
     const double a = bestSeconds(runs, [&] { characters = plainSelect(path); });
     std::printf("a  plain SELECT * (%lld characters read)      %8.3f s\n", static_cast<long long>(characters), a);
 
-    SilentDialogs dialogs;
+    BenchDialogs dialogs;
     SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
     frmMain main(AppContext{.dialogs = dialogs,
                             .settings = settings,

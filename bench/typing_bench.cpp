@@ -2,16 +2,16 @@
 //
 //     typing_bench [path/to/big.rtf] [--runs N] [--chars N]
 //
-// It opens big.rtf (by default /work/shared/rtf-corpus/big/big.rtf, about 10 MB) through File > Open into two
-// document windows of one main window, and types 1,000 characters (one key press and release each, the event loop
-// running after every key, as when a user types) with the caret at the start, the middle and the end of the
+// It opens big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, about 10 MB) through File > Open
+// into two document windows of one main window, and types 1,000 characters (one key press and release each, the event
+// loop running after every key, as when a user types) with the caret at the start, the middle and the end of the
 // document. One window has the toolbar follow its selection, as every document window does; in the other that
 // tracking is cut off. It prints the time per character for each and their ratio:
 //     on/off  typing with the toolbar following the selection vs. without (target <= 1.2)
 // Every time is the best of N runs (3 by default) after one run that is not counted; the typed text is removed
 // again after each run, and the two windows take turns.
 
-#include "platform/Dialogs.h"
+#include "BenchSupport.h"
 #include "platform/SettingsStore.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
@@ -33,25 +33,6 @@
 #include <limits>
 
 namespace {
-
-constexpr const char* kDefaultBig = "/work/shared/rtf-corpus/big/big.rtf";
-
-// Answers File > Open with the benchmark's file; asks nothing else.
-class BenchDialogs : public plotvane::Dialogs {
-public:
-    explicit BenchDialogs(QString path) : path_(std::move(path)) {}
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    void messageBox(QWidget*, const QString& text, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
-    QString openFileName(QWidget*, const plotvane::FileDialogRequest&) override { return path_; }
-    QString saveFileName(QWidget*, const plotvane::FileDialogRequest&) override { return {}; }
-    bool print(QWidget*, QPrinter&, const plotvane::PrintRequest&) override { return false; }
-
-private:
-    QString path_;
-};
 
 // Types `count` characters at the caret as key presses and releases, letting the event loop run after each.
 // Returns seconds.
@@ -77,7 +58,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString path = QString::fromLatin1(kDefaultBig);
+    QString path = plotvane::bench::defaultBigPath();
     int runs = 3;
     int chars = 1000;
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -95,7 +76,7 @@ int main(int argc, char* argv[]) {
     }
 
     QTemporaryDir dir;
-    BenchDialogs dialogs(path);
+    plotvane::bench::BenchDialogs dialogs(path);
     plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
     plotvane::frmMain main({dialogs, settings, dir.path()});
     main.resize(1024, 768);

@@ -6,6 +6,7 @@
 #include "snippets/SnippetDatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -74,12 +75,13 @@ private slots:
         QFETCH(QString, connection);
         QFETCH(QString, file);
         QString error;
-        const QString path = dataSourcePath(connection, QStringLiteral("/home/user/.local/share/Plotvane"), &error);
+        const QString dataFolder = QDir(QDir::tempPath()).filePath(QStringLiteral("Plotvane"));
+        const QString path = dataSourcePath(connection, dataFolder, &error);
         if (file.isEmpty()) {
             QCOMPARE(path, QString());
             QVERIFY(!error.isEmpty());
         } else {
-            QCOMPARE(path, QStringLiteral("/home/user/.local/share/Plotvane/") + file);
+            QCOMPARE(path, dataFolder + QLatin1Char('/') + file);
         }
     }
 

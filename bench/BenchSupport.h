@@ -1,0 +1,78 @@
+#pragma once
+
+// What the benchmarks share: the best of several timings, the kernel's view of this process's memory, the shared
+// corpus's big.rtf and a Dialogs that answers as a user who cancels would.
+
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace plotvane::bench {
+
+// big.rtf lives in the shared corpus beside the project's folder: ../shared/rtf-corpus/big/big.rtf from the root.
+inline QString defaultBigPath() {
+    return QDir::cleanPath(
+        QDir(QStringLiteral(PLOTVANE_SOURCE_DIR)).absoluteFilePath(QStringLiteral("../shared/rtf-corpus/big/big.rtf")));
+}
+
+// A figure of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), or -1.
+inline long statusKilobytes(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The best of `runs` timings of `work` in seconds; `prepare` runs untimed before each.
+inline double bestSeconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {}) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// Answers File > Open with `openPath` and everything else as a user who cancels would; every message and question
+// is printed and kept, so that a failure shows beside the figures instead of waiting for a click.
+class BenchDialogs : public Dialogs {
+public:
+    explicit BenchDialogs(QString openPath = {}) : openPath_(std::move(openPath)) {}
+
+    QStringList messages;
+
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    void messageBox(QWidget*, const QString& text, const QString&) override { said(text); }
+    bool question(QWidget*, const QString& text, const QString&) override {
+        said(text);
+        return false;
+    }
+    QString openFileName(QWidget*, const FileDialogRequest&) override { return openPath_; }
+    QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    bool print(QWidget*, QPrinter&, const PrintRequest&) override { return false; }
+
+private:
+    void said(const QString& text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        messages << text;
+    }
+
+    QString openPath_;
+};
+
+} // namespace plotvane::bench
