@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QFlags>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 class QFont;
+class QTextBlock;
 class QTextDocument;
 class QTextDocumentFragment;
+class QTextFormat;
 
 // The program's RTF codec: RTF bytes to a QTextDocument and back. It knows nothing of windows.
 namespace rtf {
@@ -47,6 +51,24 @@ QByteArray write(const QTextDocumentFragment& fragment);
 // A selection as RTF, with text that has no font of its own written in `defaultFont` (the font of the document the
 // selection came from; the overload above takes the application's).
 QByteArray write(const QTextDocumentFragment& fragment, const QFont& defaultFont);
+
+// A copy of one paragraph of a document, as much of it as the writer writes, made on the document's thread so that
+// it can be written out on any other. Formats are indexes into the document's format collection (allFormats()),
+// which only ever grows while the document lives.
+struct Run {
+    int format;
+    QString text;
+};
+struct Paragraph {
+    Qt::Alignment alignment;
+    int markFormat; // the format of the paragraph mark, which an empty paragraph keeps
+    int length;     // the block's length in the document, its separator included
+    QList<Run> runs;
+};
+Paragraph copyParagraph(const QTextBlock& block);
+
+// Copied paragraphs as RTF: the same bytes that writing the document they came from gives.
+QByteArray write(const QList<Paragraph>& paragraphs, const QList<QTextFormat>& formats, const QFont& defaultFont);
 
 } // namespace rtf
 

@@ -17,10 +17,10 @@
 #include <emmintrin.h>
 #endif
 
-// The writer walks the document's blocks and fragments once. Each distinct character format is turned into its RTF
-// words once and remembered by its index in the document's format collection; text is escaped straight into one
-// growing buffer. Fonts and colours get table numbers in the order they are first met, so the same document always
-// gives the same bytes.
+// The writer walks the document's blocks and fragments once (or a copy of them, made on the document's thread). Each
+// distinct character format is turned into its RTF words once and remembered by its index in the document's format
+// collection; text is escaped straight into one growing buffer. Fonts and colours get table numbers in the order they
+// are first met, so the same document always gives the same bytes.
 
 namespace rtf {
 
@@ -173,30 +173,39 @@ QByteArray fontNameBytes(const QString& name) {
     return out;
 }
 
+// What the writer needs of one run of text: the index of its format and the text.
+struct RunView {
+    int format;
+    QStringView text;
+};
+
 class Writer {
 public:
-    explicit Writer(const QFont& defaultFont) : m_defaultFont(defaultFont) {
+    Writer(const QFont& defaultFont, const QList<QTextFormat>& formats) : m_defaultFont(defaultFont), m_formats(formats) {
         m_defaultFamily = detail::fontTableName(defaultFont.families().value(0, defaultFont.family()));
         fontNumber(m_defaultFamily); // the default font is \f0
     }
 
     QByteArray write(const QTextDocument& document);
+    QByteArray write(const QList<Paragraph>& paragraphs);
 
 private:
     int fontNumber(const QString& family);
     int colorNumber(const QColor& color);
-    const QByteArray& runStart(int formatIndex, const QTextDocument& document);
+    const QByteArray& runStart(int formatIndex);
     QByteArray makeRunStart(const QTextCharFormat& format);
-    void paragraph(const QTextBlock& block, const QTextDocument& document);
+    void paragraph(Qt::Alignment alignment, int markFormat, const std::vector<RunView>& runs);
+    QByteArray document(const QByteArray& body);
 
     QFont m_defaultFont;
+    QList<QTextFormat> m_formats; // the document's format collection
     QString m_defaultFamily;
     QHash<QString, int> m_fontNumbers;
     QStringList m_fonts;
     QHash<QRgb, int> m_colorNumbers;
     std::vector<QRgb> m_colors;
     std::vector<QByteArray> m_runStarts; // by format index, made on first use
-    QString m_text;                      // the whole document's text, separators included
+    std::vector<RunView> m_runs;         // the runs of the paragraph being written
     Sink m_body;
 };
 
@@ -222,14 +231,14 @@ int Writer::colorNumber(const QColor& color) {
 }
 
 // The group opening and the words of the character format with this index in the document's collection.
-const QByteArray& Writer::runStart(int formatIndex, const QTextDocument& document) {
+const QByteArray& Writer::runStart(int formatIndex) {
     if (formatIndex < 0)
         formatIndex = 0;
     if (size_t(formatIndex) >= m_runStarts.size())
         m_runStarts.resize(size_t(formatIndex) + 1);
     QByteArray& words = m_runStarts[size_t(formatIndex)];
     if (words.isEmpty())
-        words = makeRunStart(document.allFormats().value(formatIndex).toCharFormat());
+        words = makeRunStart(m_formats.value(formatIndex).toCharFormat());
     return words;
 }
 
@@ -292,8 +301,31 @@ QByteArray Writer::makeRunStart(const QTextCharFormat& format) {
     return words;
 }
 
-void Writer::paragraph(const QTextBlock& block, const QTextDocument& document) {
-    const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+// An embedded object (an image) is one character that stands for it, not text: it has no run. The same character
+// typed as text is text.
+bool standsForObject(const QTextFragment& fragment, QStringView text) {
+    return text.contains(QChar::ObjectReplacementCharacter) &&
+           fragment.charFormat().objectType() != QTextFormat::NoObject;
+}
+
+// The runs of a block, their text taken from `text`, the document's whole text.
+void blockRuns(const QTextBlock& block, QStringView text, std::vector<RunView>& runs) {
+    runs.clear();
+    qsizetype position = block.position();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int length = fragment.length();
+        if (!fragment.isValid() || length <= 0)
+            continue;
+        const QStringView part = text.mid(position, length);
+        position += length;
+        if (!standsForObject(fragment, part))
+            runs.push_back({fragment.charFormatIndex(), part});
+    }
+}
+
+void Writer::paragraph(Qt::Alignment alignment, int markFormat, const std::vector<RunView>& runs) {
+    alignment &= Qt::AlignHorizontal_Mask;
     if (alignment & Qt::AlignHCenter)
         m_body.append("\\pard\\qc");
     else if (alignment & Qt::AlignJustify)
@@ -303,25 +335,12 @@ void Writer::paragraph(const QTextBlock& block, const QTextDocument& document) {
     else
         m_body.append("\\pard\\ql");
 
-    // The fragments of a block follow each other in the document's text. Fragments whose formats differ but write
-    // the same words share one group, and one that writes no text (an image) writes nothing, so that what is read
-    // back from the file is written the same again.
-    qsizetype position = block.position();
+    // Runs whose formats differ but write the same words share one group, and one that writes no text writes
+    // nothing, so that what is read back from the file is written the same again.
     int openFormat = -1; // the format index whose group is open
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const int length = fragment.length();
-        if (!fragment.isValid() || length <= 0)
-            continue;
-        const QStringView part = QStringView(m_text).mid(position, length);
-        position += length;
-        // An embedded object (an image) is one character that stands for it, not text. The same character typed as
-        // text is text.
-        if (part.contains(QChar::ObjectReplacementCharacter) &&
-            fragment.charFormat().objectType() != QTextFormat::NoObject)
-            continue;
-        const int format = fragment.charFormatIndex();
-        const QByteArray& words = runStart(format, document);
+    for (const RunView& run : runs) {
+        const int format = run.format;
+        const QByteArray& words = runStart(format);
         const bool sameGroup = openFormat >= 0 && (openFormat == format || m_runStarts[size_t(openFormat)] == words);
         const qsizetype mark = m_body.size();
         if (!sameGroup) {
@@ -330,7 +349,7 @@ void Writer::paragraph(const QTextBlock& block, const QTextDocument& document) {
             m_body.appendBytes(words);
         }
         const qsizetype textStart = m_body.size();
-        m_body.commit(escapeText(m_body.reserve(part.size() * kMaxEscapedCharSize), part));
+        m_body.commit(escapeText(m_body.reserve(run.text.size() * kMaxEscapedCharSize), run.text));
         if (m_body.size() == textStart) {
             m_body.truncate(mark);
             continue;
@@ -342,19 +361,33 @@ void Writer::paragraph(const QTextBlock& block, const QTextDocument& document) {
         m_body.append("}\\par\n");
     } else {
         // An empty paragraph keeps the size and attributes of its paragraph mark.
-        m_body.appendBytes(runStart(block.charFormatIndex(), document));
+        m_body.appendBytes(runStart(markFormat));
         m_body.append("\\par}\n");
     }
 }
 
 QByteArray Writer::write(const QTextDocument& document) {
-    m_text = document.toRawText();
-    m_body.reserve(m_text.size() + m_text.size() / 4 + 4096);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        paragraph(block, document);
-    m_text.clear();
-    const QByteArray body = m_body.take();
+    const QString text = document.toRawText();
+    m_body.reserve(text.size() + text.size() / 4 + 4096);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        blockRuns(block, text, m_runs);
+        paragraph(block.blockFormat().alignment(), block.charFormatIndex(), m_runs);
+    }
+    return this->document(m_body.take());
+}
 
+QByteArray Writer::write(const QList<Paragraph>& paragraphs) {
+    for (const Paragraph& copy : paragraphs) {
+        m_runs.clear();
+        for (const Run& run : copy.runs)
+            m_runs.push_back({run.format, run.text});
+        paragraph(copy.alignment, copy.markFormat, m_runs);
+    }
+    return document(m_body.take());
+}
+
+// The whole file around the paragraphs written: header, font and colour tables.
+QByteArray Writer::document(const QByteArray& body) {
     Sink out;
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl");
     for (int i = 0; i < m_fonts.size(); ++i) {
@@ -395,7 +428,24 @@ QByteArray Writer::write(const QTextDocument& document) {
 } // namespace
 
 QByteArray write(const QTextDocument& document) {
-    return Writer(document.defaultFont()).write(document);
+    return Writer(document.defaultFont(), document.allFormats()).write(document);
+}
+
+Paragraph copyParagraph(const QTextBlock& block) {
+    Paragraph copy{block.blockFormat().alignment(), block.charFormatIndex(), block.length(), {}};
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || fragment.length() <= 0)
+            continue;
+        const QString text = fragment.text();
+        if (!standsForObject(fragment, text))
+            copy.runs.append({fragment.charFormatIndex(), text});
+    }
+    return copy;
+}
+
+QByteArray write(const QList<Paragraph>& paragraphs, const QList<QTextFormat>& formats, const QFont& defaultFont) {
+    return Writer(defaultFont, formats).write(paragraphs);
 }
 
 QByteArray write(const QTextDocumentFragment& fragment) {
@@ -407,7 +457,7 @@ QByteArray write(const QTextDocumentFragment& fragment, const QFont& defaultFont
     document.setDefaultFont(defaultFont);
     document.setUndoRedoEnabled(false);
     QTextCursor(&document).insertFragment(fragment);
-    return Writer(defaultFont).write(document);
+    return Writer(defaultFont, document.allFormats()).write(document);
 }
 
 } // namespace rtf

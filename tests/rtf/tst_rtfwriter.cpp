@@ -47,6 +47,14 @@ auto highlight(QRgb rgb) {
     return [rgb](QTextCharFormat& f) { f.setBackground(QColor::fromRgb(rgb)); };
 }
 
+// The document written from a copy of its paragraphs, as a document is written away from its own thread.
+QByteArray writeCopy(const QTextDocument& document) {
+    QList<rtf::Paragraph> paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        paragraphs.append(rtf::copyParagraph(block));
+    return rtf::write(paragraphs, document.allFormats(), document.defaultFont());
+}
+
 void align(QTextCursor& c, Qt::Alignment alignment) {
     QTextBlockFormat format = c.blockFormat();
     format.setAlignment(alignment);
@@ -274,6 +282,7 @@ void TestRtfWriter::stableBytes() {
 
     const QByteArray first = rtf::write(original);
     QCOMPARE(rtf::write(original), first);
+    QCOMPARE(writeCopy(original), first);
     QTextDocument copy;
     QVERIFY(rtf::read(first, copy).ok);
     QCOMPARE(rtf::write(copy), first);
@@ -313,6 +322,7 @@ void TestRtfWriter::readDocumentsComeBackAsRead() {
     if (!rtf::read(readFile(path), document).ok)
         QSKIP("not readable: a bad-input case");
     const QByteArray written = rtf::write(document);
+    QCOMPARE(writeCopy(document), written);
     QTextDocument again;
     QVERIFY(rtf::read(written, again).ok);
     QCOMPARE(again.blockCount(), document.blockCount());
