@@ -18,6 +18,13 @@ namespace {
 
 QPointer<frmAbout> current;
 
+const char* const disclaimerDesignCaption = "Warning: ...";
+
+// The load step's addition to the disclaimer's caption.
+QString withDisclaimer(const QString& caption) {
+    return caption + QStringLiteral("\r\n") + frmAbout::disclaimerText();
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
     auto* created = new QLabel(caption, parent);
     created->setObjectName(QString::fromLatin1(name));
@@ -54,7 +61,8 @@ frmAbout::frmAbout() {
     // A white line 2 pixels high with a green one over its top pixel.
     line(this, 0, Qt::white, QRect(16, 128, 362, 2));
     line(this, 1, look::green, QRect(16, 128, 362, 1));
-    lblDisclaimer_ = label(this, "lblDisclaimer", QStringLiteral("Warning: ..."), QRect(8, 136, 313, 175));
+    lblDisclaimer_ =
+        label(this, "lblDisclaimer", QString::fromLatin1(disclaimerDesignCaption), QRect(8, 136, 313, 175));
 
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -74,7 +82,7 @@ frmAbout::frmAbout() {
 
 void frmAbout::load() {
     lblVersion_->setText(QStringLiteral("Version ") + versionNumbers());
-    lblDisclaimer_->setText(lblDisclaimer_->text() + QStringLiteral("\r\n") + disclaimerText());
+    lblDisclaimer_->setText(withDisclaimer(lblDisclaimer_->text()));
 }
 
 frmAbout* frmAbout::instance() {
@@ -109,6 +117,10 @@ bool frmAbout::GetKeyValue(quint32 KeyRoot, const QString& KeyName, const QStrin
 
 QString frmAbout::disclaimerCaption() const {
     return lblDisclaimer_->text();
+}
+
+QString frmAbout::loadedDisclaimerCaption() {
+    return withDisclaimer(QString::fromLatin1(disclaimerDesignCaption));
 }
 
 QString frmAbout::disclaimerText() {

@@ -9,7 +9,8 @@ namespace plotvane {
 struct AppContext;
 
 // The About box: the program's name and version and the maker's warning and disclaimer. One instance exists at a
-// time; the splash window borrows its disclaimer, which creates it hidden at start-up, and OK destroys it.
+// time; OK destroys it. The splash window shows the same warning (see loadedDisclaimerCaption), without creating
+// the box.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +28,9 @@ public:
     bool GetKeyValue(quint32 KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) const;
 
     static QString disclaimerText();
+    // What lblDisclaimer shows once the load step has run on its design caption: "Warning: ...", a line break
+    // (CR LF) and the disclaimer text.
+    static QString loadedDisclaimerCaption();
 
 private:
     frmAbout();

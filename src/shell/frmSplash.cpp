@@ -76,7 +76,8 @@ frmSplash::frmSplash(QWidget* parent)
     lblVersion->setText(QStringLiteral("Version: ") + versionNumbers());
     lblVersion->adjustSize();
     lblVersion->move(versionRight - lblVersion->width() + 1, lblVersion->y());
-    QString warning = frmAbout::instance()->disclaimerCaption();
+    // The About box's warning, as that box shows it; the box itself is not needed for it.
+    QString warning = frmAbout::loadedDisclaimerCaption();
     lblWarning->setText(warning.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     // A text that needs more lines than that room holds is set half a point smaller until it fits whole.
     QFont smaller = lblWarning->font();

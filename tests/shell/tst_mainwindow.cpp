@@ -68,6 +68,9 @@ private slots:
         const QString warning = find<QLabel>(splash, "lblWarning")->text();
         QVERIFY(warning.startsWith(QStringLiteral("Warning: ...\n")));
         QVERIFY(warning.endsWith(frmAbout::disclaimerText()));
+        // The splash borrows the About box's warning without building the box.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<frmAbout*>(window));
         QCOMPARE(find<QLabel>(splash, "picLogo")->pixmap().size(), QSize(112, 27));
         QCOMPARE(splash->Timer1()->interval(), 2000);
         QVERIFY(splash->Timer1()->isActive());
@@ -157,7 +160,8 @@ private slots:
         QCOMPARE(find<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version 1.0.0"));
         const QString expected = QStringLiteral("Warning: ...\r\n") + frmAbout::disclaimerText();
         QCOMPARE(about->disclaimerCaption(), expected);
-        QCOMPARE(frmAbout::instance(), about); // the same box until it is closed
+        QCOMPARE(frmAbout::loadedDisclaimerCaption(), expected); // what the splash shows
+        QCOMPARE(frmAbout::instance(), about);                   // the same box until it is closed
         QPointer<frmAbout> first(about);
         about->close();
         QTRY_VERIFY(first.isNull());
