@@ -39,11 +39,15 @@ const DocumentKind* findDocumentKind(const QString& tag) {
     return nullptr;
 }
 
+QString userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Plotvane");
+}
+
 QString kindFoldersBase(const QString& programFolder) {
     const QFileInfo program(programFolder);
     if (program.isDir() && program.isWritable())
         return programFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Plotvane");
+    return userDataFolder();
 }
 
 } // namespace plotvane

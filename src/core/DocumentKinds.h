@@ -22,9 +22,13 @@ std::span<const DocumentKind> documentKinds();
 // The first kind whose tag equals `tag` exactly (case-sensitive, whole string), or nullptr.
 const DocumentKind* findDocumentKind(const QString& tag);
 
+// The user's own folder for the program's data: "Plotvane" in the per-user data folder ($XDG_DATA_HOME/Plotvane, by
+// default ~/.local/share/Plotvane).
+QString userDataFolder();
+
 // The folder below which the kind folders live: the program folder while the user may write there (the build
-// folder, a per-user or portable installation), otherwise "Plotvane" in the per-user data folder
-// ($XDG_DATA_HOME/Plotvane, by default ~/.local/share/Plotvane), as after a system-wide installation.
+// folder, a per-user or portable installation), otherwise the user's data folder, as after a system-wide
+// installation.
 QString kindFoldersBase(const QString& programFolder);
 
 } // namespace plotvane

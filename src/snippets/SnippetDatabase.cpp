@@ -1,12 +1,12 @@
 #include "snippets/SnippetDatabase.h"
 
+#include "core/DocumentKinds.h"
 #include "snippets/SqlConnection.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace plotvane::snippets {
@@ -20,7 +20,7 @@ const QString recordSource = QStringLiteral(
 const QString databaseFileName = QStringLiteral("Plotvane GML Database.mdb");
 
 QString defaultDataFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Plotvane");
+    return userDataFolder();
 }
 
 QString quoteIdentifier(const QString& name) {
