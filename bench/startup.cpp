@@ -9,15 +9,12 @@
 //         target: within 1.5 x the bare program's;
 //     the peak resident memory once the menu form shows (the bare program's once its window has been painted),
 //         target: within 1.5 x the bare program's.
-// The program is this executable started again with --child plotvane: it starts exactly as the program's main()
-// does, through the same start-up code, and watches for the moments to measure. The bare program is startup_bare
-// beside it, which links Qt Widgets alone.
+// The program is this executable started again with --child plotvane: it runs the program exactly as main() does
+// (runProgram), on settings and data of its own, and watches for the moments to measure. The bare program is
+// startup_bare beside it, which links Qt Widgets alone.
 
 #include "StartupWatch.h"
-#include "launcher/Form1.h"
-#include "platform/QtDialogs.h"
-#include "platform/SettingsStore.h"
-#include "shell/Module1.h"
+#include "app/Program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,19 +32,8 @@ namespace {
 constexpr double kTarget = 1.5;
 
 int runPlotvane(int argc, char* argv[]) {
-    // As main() does.
-    QApplication app(argc, argv);
-    plotvane::prepareApplication(app);
     startup::Watcher watcher(QStringLiteral("frmSplash"), QStringLiteral("Form1"));
-    app.installEventFilter(&watcher);
-
-    plotvane::QtDialogs dialogs;
-    plotvane::SettingsStore settings;
-    plotvane::Module1 module({dialogs, settings, QCoreApplication::applicationDirPath(),
-                              plotvane::ProcessStarter::native(), plotvane::MachineRegistry::system(),
-                              &plotvane::Form1::show});
-    module.Main();
-    return QApplication::exec();
+    return plotvane::runProgram(argc, argv, [&](QApplication& app) { app.installEventFilter(&watcher); });
 }
 
 struct Sample {
