@@ -9,6 +9,10 @@
 //         target: within 1.5 x the bare program's;
 //     the peak resident memory once the menu form shows (the bare program's once its window has been painted),
 //         target: within 1.5 x the bare program's.
+// Beside the first figure it prints, for reference and without a target, the same bare program showing one line of
+// text in one label: the share of the splash's time that any first paint with text costs here (the font
+// configuration read, the font database filled, a font loaded and its glyphs drawn), which the empty window never
+// pays.
 // The program is this executable started again with --child plotvane: it runs the program exactly as main() does
 // (runProgram), on settings and data of its own, and watches for the moments to measure. The bare program is
 // startup_bare beside it, which links Qt Widgets alone.
@@ -50,6 +54,8 @@ bool measure(const QString& child, const QProcessEnvironment& environment, Sampl
     const qint64 startedAt = startup::monotonicNanoseconds();
     if (child == QLatin1String("bare"))
         process.start(folder + QStringLiteral("/startup_bare"), {});
+    else if (child == QLatin1String("bare with text"))
+        process.start(folder + QStringLiteral("/startup_bare"), {QStringLiteral("--text")});
     else
         process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), child});
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -85,6 +91,11 @@ void report(const char* what, const char* unit, double program, double bare) {
                 bare, unit, ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
 }
 
+void reportReference(const char* what, const char* unit, double program, double reference) {
+    std::printf("%-34s plotvane %8.1f %s   ref. %8.1f %s   ratio %.2f (for reference)\n", what, program, unit,
+                reference, unit, program / reference);
+}
+
 int runParent(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     int runs = 15;
@@ -108,11 +119,12 @@ int runParent(int argc, char* argv[]) {
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
 
-    std::vector<double> paint[2];
-    std::vector<double> peak[2];
-    const QString children[2] = {QStringLiteral("plotvane"), QStringLiteral("bare")};
+    const QString children[] = {QStringLiteral("plotvane"), QStringLiteral("bare"), QStringLiteral("bare with text")};
+    constexpr int childCount = std::size(children);
+    std::vector<double> paint[childCount];
+    std::vector<double> peak[childCount];
     for (int run = 0; run < runs; ++run) {
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < childCount; ++i) {
             Sample sample;
             if (!measure(children[i], environment, sample))
                 return 1;
@@ -122,6 +134,7 @@ int runParent(int argc, char* argv[]) {
     }
     std::printf("medians of %d starts each\n", runs);
     report("splash painted (bare: window)", "ms", median(paint[0]), median(paint[1]));
+    reportReference("  (ref.: bare window with a label)", "ms", median(paint[0]), median(paint[2]));
     report("peak resident with the menu form", "MB", median(peak[0]), median(peak[1]));
     return 0;
 }
