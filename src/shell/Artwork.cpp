@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <array>
 
 namespace plotvane {
@@ -372,16 +373,29 @@ QPixmap logoPicture() {
     painter.setRenderHint(QPainter::Antialiasing, false);
     paintVane(painter, green);
 
-    // The name fills the space to the right of the vane, as large as it will fit.
+    // The name fills the space to the right of the vane, as large as it will fit: the largest size from 9 to 24
+    // pixels whose inked width fits (8 when none does). Each size tried loads a font, which costs time at start-up,
+    // so the search starts from the size that the width at 24 pixels scales down to and moves from there.
     const QString name = QStringLiteral("Plotvane");
     const QRect nameArea(27, 0, width - 27 - 1, height);
-    int pixels = 24;
-    QFont font = sansFont(pixels, true);
-    while (pixels > 8 && QFontMetrics(font).tightBoundingRect(name).width() > nameArea.width()) {
-        --pixels;
-        font = sansFont(pixels, true);
+    const auto inkedWidth = [&](int pixels) {
+        return QFontMetrics(sansFont(pixels, true)).tightBoundingRect(name).width();
+    };
+    const auto fits = [&](int pixels) { return inkedWidth(pixels) <= nameArea.width(); };
+    constexpr int largest = 24;
+    constexpr int smallest = 8;
+    int pixels = largest;
+    if (const int widest = inkedWidth(largest); widest > nameArea.width()) {
+        pixels = std::clamp(largest * nameArea.width() / widest, smallest, largest - 1);
+        if (fits(pixels)) {
+            while (pixels + 1 < largest && fits(pixels + 1))
+                ++pixels;
+        } else {
+            while (pixels > smallest && !fits(pixels))
+                --pixels;
+        }
     }
-    letter(painter, name, font, nameArea, green);
+    letter(painter, name, sansFont(pixels, true), nameArea, green);
     painter.end();
     return QPixmap::fromImage(image);
 }
