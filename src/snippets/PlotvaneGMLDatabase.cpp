@@ -114,6 +114,8 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     grdDataGrid_->setGeometry(0, 256, 784, 119);
     grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDataGrid_->verticalHeader()->hide();
+    // A column name longer than its column is cut at its end, not at both ends, so that it still reads from its start.
+    grdDataGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grdDataGrid_->verticalHeader()->setDefaultSectionSize(grdDataGrid_->fontMetrics().height() + 6);
 
     auto* picButtons = new QWidget(this);
