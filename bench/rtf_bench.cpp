@@ -321,7 +321,11 @@ double measureOpen(const QString& path, int runs) {
         },
         [&] {
             main.reset();
-            main = std::make_unique<plotvane::frmMain>(plotvane::AppContext{dialogs, settings, dir.path()});
+            main = std::make_unique<plotvane::frmMain>(
+                plotvane::AppContext{.dialogs = dialogs,
+                                     .settings = settings,
+                                     .programFolder = dir.path(),
+                                     .dataFolder = dir.filePath(QStringLiteral("data"))});
             main->showMaximized();
             QCoreApplication::processEvents();
         });

@@ -78,7 +78,10 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     plotvane::bench::BenchDialogs dialogs(path);
     plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
-    plotvane::frmMain main({dialogs, settings, dir.path()});
+    plotvane::frmMain main(plotvane::AppContext{.dialogs = dialogs,
+                                                .settings = settings,
+                                                .programFolder = dir.path(),
+                                                .dataFolder = dir.filePath(QStringLiteral("data"))});
     main.resize(1024, 768);
     main.show();
 

@@ -6,6 +6,7 @@
 //     plotvane_screenshots <folder>
 
 #include "ScriptedDialogs.h"
+#include "SnippetFixture.h"
 #include "launcher/Form1.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
@@ -150,6 +151,16 @@ bool walk(frmMain& main, test::ScriptedDialogs& dialogs, Camera& camera, const T
     return camera.shoot(QStringLiteral("%1-%2-document").arg(number++, 2, 10, QLatin1Char('0')).arg(tour.name));
 }
 
+// The snippet database window, opened from the menu form over a database holding one entry.
+bool showDatabase(frmMain& main, Camera& camera, int& number) {
+    showMenu(main);
+    QPushButton* opener = buttonCalled(activeWindow(main), "Command19");
+    if (!opener)
+        return false;
+    opener->click();
+    return camera.shoot(QStringLiteral("%1-database-window").arg(number++, 2, 10, QLatin1Char('0')));
+}
+
 bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     QTest::qWait(600);
     if (!camera.shoot(QStringLiteral("01-splash")))
@@ -191,6 +202,8 @@ bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
         if (!walk(main, dialogs, camera, tour, number))
             return false;
     }
+    if (!showDatabase(main, camera, number))
+        return false;
 
     main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
     const bool shot = camera.shoot(QStringLiteral("%1-about-box").arg(number++, 2, 10, QLatin1Char('0')));
@@ -210,12 +223,20 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
     Camera camera(QString::fromLocal8Bit(argv[1]));
 
-    // A first start: no stored placement, an empty program folder of its own.
+    // A first start: no stored placement, an empty program folder of its own, and a data folder of its own whose
+    // snippet database holds one entry (the user's own database is never touched).
     QTemporaryDir machine;
+    const QString dataFolder = machine.filePath(QStringLiteral("data"));
+    test::createDatabase(
+        QDir(dataFolder).filePath(snippets::databaseFileName),
+        {{1, QStringLiteral("Jump from the ground"),
+          QStringLiteral("if keyboard_check_pressed(vk_space)\r\n    vspeed = -8;"), QStringLiteral("Alex Example"),
+          QStringLiteral("2026-03-01"), QStringLiteral("2026-03-02"), QStringLiteral("Step"), QStringLiteral("5.3"),
+          QStringLiteral("Yes"), QStringLiteral("None"), 0, QStringLiteral("Platform games"), QStringLiteral("8")}});
     test::ScriptedDialogs dialogs;
     SettingsStore settings(machine.filePath(QStringLiteral("Plotvane.conf")));
     Module1 module({dialogs, settings, machine.filePath(QStringLiteral("Plotvane")), ProcessStarter::native(),
-                    MachineRegistry::system(), &Form1::show});
+                    MachineRegistry::system(), &Form1::show, dataFolder});
     module.Main();
     const bool done = takeAll(module, dialogs, camera);
     if (module.mainWindow())
