@@ -181,7 +181,8 @@ struct RunView {
 
 class Writer {
 public:
-    Writer(const QFont& defaultFont, const QList<QTextFormat>& formats) : m_defaultFont(defaultFont), m_formats(formats) {
+    Writer(const QFont& defaultFont, const QList<QTextFormat>& formats)
+        : m_defaultFont(defaultFont), m_formats(formats) {
         m_defaultFamily = detail::fontTableName(defaultFont.families().value(0, defaultFont.family()));
         fontNumber(m_defaultFamily); // the default font is \f0
     }
