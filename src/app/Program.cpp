@@ -4,6 +4,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
+#include "shell/RecoveryJournal.h"
 #include "snippets/SnippetDatabase.h"
 
 #include <QApplication>
@@ -19,7 +20,8 @@ int runProgram(int argc, char* argv[], const std::function<void(QApplication&)>&
     QtDialogs dialogs;
     SettingsStore settings;
     Module1 module({dialogs, settings, QCoreApplication::applicationDirPath(), ProcessStarter::native(),
-                    MachineRegistry::system(), &Form1::show, snippets::defaultDataFolder()});
+                    MachineRegistry::system(), &Form1::show, snippets::defaultDataFolder(),
+                    RecoveryJournal::defaultFolder(), &Form1::openWindow});
     QObject::connect(&module, &Module1::programEnded, &app, &QCoreApplication::quit);
     module.Main();
     return QApplication::exec();

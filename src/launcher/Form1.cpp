@@ -5,8 +5,12 @@
 #include "snippets/PlotvaneGMLDatabase.h"
 #include "tutorials/TutorialWindow.h"
 #include "wizards/CADD.h"
+#include "wizards/CADD2.h"
+#include "wizards/CADD3.h"
+#include "wizards/CADD4.h"
 #include "wizards/CASFSDG.h"
 #include "wizards/PYG.h"
+#include "wizards/PYG2.h"
 #include "wizards/PYGFD.h"
 
 #include <QPushButton>
@@ -105,6 +109,28 @@ Form1::Form1(frmMain& main) : main_(main) {
 
 void Form1::show(frmMain& main) {
     showToolMaximized<Form1>(main);
+}
+
+QWidget* Form1::openWindow(frmMain& main, const QString& key) {
+    static const std::pair<QString, Opener> windows[] = {
+        {windowKey<CADD>(), &openTool<CADD>},
+        {windowKey<CADD2>(), &openTool<CADD2>},
+        {windowKey<CADD3>(), &openTool<CADD3>},
+        {windowKey<CADD4>(), &openTool<CADD4>},
+        {windowKey<CASFSDG>(), &openTool<CASFSDG>},
+        {windowKey<PYG>(), &openTool<PYG>},
+        {windowKey<PYG2>(), &openTool<PYG2>},
+        {windowKey<PYGFD>(), &openTool<PYGFD>},
+        {windowKey<tutsprite>(), &openTool<tutsprite>},
+        {windowKey<tuttex>(), &openTool<tuttex>},
+        {windowKey<tutmagifyg>(), &openTool<tutmagifyg>},
+        {windowKey<tutmcsam>(), &openTool<tutmcsam>},
+        {windowKey<tottod>(), &openTool<tottod>},
+    };
+    for (const auto& [name, open] : windows)
+        if (name == key)
+            return open(main);
+    return nullptr;
 }
 
 void Form1::click(const Button& button) {

@@ -19,6 +19,10 @@ public:
     // program is put together.
     static void show(frmMain& main);
 
+    // The wizard page or tutorial kept under `key` (its class name), created hidden on first use; null for a key no
+    // window of the program has.
+    static QWidget* openWindow(frmMain& main, const QString& key);
+
     // The window a button opens, created on first use; nullptr while that window is not part of the program.
     using Opener = QWidget* (*)(frmMain&);
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <Qt>
 
+#include <vector>
+
 class QFont;
 class QTextBlock;
 class QTextDocument;
@@ -68,7 +70,7 @@ struct Paragraph {
 Paragraph copyParagraph(const QTextBlock& block);
 
 // Copied paragraphs as RTF: the same bytes that writing the document they came from gives.
-QByteArray write(const QList<Paragraph>& paragraphs, const QList<QTextFormat>& formats, const QFont& defaultFont);
+QByteArray write(const std::vector<Paragraph>& paragraphs, const QList<QTextFormat>& formats, const QFont& defaultFont);
 
 } // namespace rtf
 

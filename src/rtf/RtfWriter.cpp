@@ -188,7 +188,7 @@ public:
     }
 
     QByteArray write(const QTextDocument& document);
-    QByteArray write(const QList<Paragraph>& paragraphs);
+    QByteArray write(const std::vector<Paragraph>& paragraphs);
 
 private:
     int fontNumber(const QString& family);
@@ -377,7 +377,7 @@ QByteArray Writer::write(const QTextDocument& document) {
     return this->document(m_body.take());
 }
 
-QByteArray Writer::write(const QList<Paragraph>& paragraphs) {
+QByteArray Writer::write(const std::vector<Paragraph>& paragraphs) {
     for (const Paragraph& copy : paragraphs) {
         m_runs.clear();
         for (const Run& run : copy.runs)
@@ -445,7 +445,8 @@ Paragraph copyParagraph(const QTextBlock& block) {
     return copy;
 }
 
-QByteArray write(const QList<Paragraph>& paragraphs, const QList<QTextFormat>& formats, const QFont& defaultFont) {
+QByteArray write(const std::vector<Paragraph>& paragraphs, const QList<QTextFormat>& formats,
+                 const QFont& defaultFont) {
     return Writer(defaultFont, formats).write(paragraphs);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 namespace plotvane {
@@ -15,8 +17,8 @@ class frmMain;
 
 // What the windows need from outside: the dialogs the user answers, the settings store, the program folder (the
 // folder holding the executable, below which the document-kind folders live), the starter of outside programs, the
-// machine's registry stand-in, and how the menu form is shown, which the shell leaves to whoever puts the program
-// together. Tests give their own.
+// machine's registry stand-in, how the menu form is shown and how a window is found by its name, which the shell
+// leaves to whoever puts the program together, and where recovery copies are kept. Tests give their own.
 struct AppContext {
     Dialogs& dialogs;
     SettingsStore& settings;
@@ -26,6 +28,11 @@ struct AppContext {
     std::function<void(frmMain&)> showMenu = {};
     // Where the snippet database lives; empty: the user's own data folder.
     QString dataFolder = {};
+    // Where copies of what the user has not saved are kept; empty: none are kept.
+    QString recoveryFolder = {};
+    // The single-instance window (wizard page, tutorial) with this object name, created hidden on first use; null
+    // for a name the program does not know.
+    std::function<QWidget*(frmMain&, const QString&)> openWindow = {};
 };
 
 } // namespace plotvane

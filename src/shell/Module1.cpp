@@ -35,6 +35,8 @@ void Module1::Timer1_Timer() {
     main_ = std::make_unique<frmMain>(context_);
     connect(main_.get(), &frmMain::programEnded, this, &Module1::programEnded);
     main_->showMaximized();
+    // Once the main window and its menu form are on the screen.
+    QTimer::singleShot(0, main_.get(), &frmMain::offerRecovery);
 }
 
 } // namespace plotvane

@@ -8,9 +8,12 @@
 namespace plotvane {
 
 // The key a single-instance window is kept under in the workspace: its class name.
-template <class W> QString windowKey() {
-    const QString name = QString::fromLatin1(W::staticMetaObject.className());
+inline QString windowKey(const QMetaObject& type) {
+    const QString name = QString::fromLatin1(type.className());
     return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+template <class W> QString windowKey() {
+    return windowKey(W::staticMetaObject);
 }
 
 // The one instance of the tool window W (a menu form, wizard page, tutorial or the database window), created hidden

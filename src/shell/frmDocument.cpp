@@ -43,6 +43,7 @@ rtf::ReadResult frmDocument::loadRtf(const QByteArray& data) {
     rtfText_->setDocument(loaded);
     if (replaced && replaced != loaded)
         delete replaced;
+    emit contentReplaced();
     return result;
 }
 

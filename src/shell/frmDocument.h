@@ -9,7 +9,8 @@ namespace plotvane {
 class RichTextBox;
 
 // A document window: one rich-text box, rtfText, inside a 100-unit (1/1440 inch) margin. The window keeps no
-// state beyond the box's content and its caption.
+// state beyond the box's content and its caption, except in a window restored from a recovery copy: the file its
+// content belongs to.
 class frmDocument : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,14 @@ public:
     // The whole content as RTF.
     QByteArray saveRtf() const;
 
+    // The file a restored window's content was last opened from or saved to (its caption is "Document N"), or empty.
+    QString recoveredFile() const { return recoveredFile_; }
+    void setRecoveredFile(const QString& path) { recoveredFile_ = path; }
+
+signals:
+    // loadRtf put a new document into the box.
+    void contentReplaced();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -29,6 +38,7 @@ private:
     void layoutTextBox();
 
     RichTextBox* rtfText_;
+    QString recoveredFile_;
 };
 
 } // namespace plotvane

@@ -2,9 +2,11 @@
 
 #include "core/DocumentKinds.h"
 #include "core/Placement.h"
+#include "core/WholeFile.h"
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
 #include "shell/ButtonKeys.h"
+#include "shell/RecoveryJournal.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
@@ -24,9 +26,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -68,31 +70,6 @@ QString lossQuestion(const QStringList& lost, const QString& path) {
         .arg(listed(lost), path);
 }
 
-// Writes `data` to a temporary file that replaces the file at `path` only when every byte of it is on disk, so a
-// failed save leaves the old file as it was. Returns why it failed, or empty.
-QString writeWholeFile(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    // Unbuffered, so that every write reaches the file at once and its failure shows here: a failure met while a
-    // buffer is flushed at commit() would go unnoticed, and the cut-off file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    // A write may take only part of the data (a full disk, a size limit); the rest is offered again, so that a
-    // second refusal says why.
-    qint64 written = 0;
-    while (written < data.size()) {
-        const qint64 step = file.write(data.constData() + written, data.size() - written);
-        if (step <= 0) {
-            const QString reason = step < 0 ? file.errorString() : QStringLiteral("the disk took no more data");
-            file.cancelWriting();
-            return reason;
-        }
-        written += step;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
-}
-
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -107,7 +84,10 @@ void addBar(QMenu* menu, const char* name) {
 } // namespace
 
 frmMain::frmMain(const AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), area_(new QMdiArea(this)), workspace_(new Workspace(*area_, this)) {
+    : QMainWindow(parent), context_(context),
+      journal_(context.recoveryFolder.isEmpty() ? nullptr
+                                                : std::make_unique<RecoveryJournal>(*this, context.recoveryFolder)),
+      area_(new QMdiArea(this)), workspace_(new Workspace(*area_, this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Plotvane"));
     area_->setObjectName(QStringLiteral("MDIClient"));
@@ -128,6 +108,13 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 frmMain::~frmMain() {
     // The child windows close after this destructor; their activation must no longer reach the toolbar.
     disconnect(area_, nullptr, this, nullptr);
+    // The program ends normally: nothing is left to recover.
+    journal_.reset();
+}
+
+void frmMain::offerRecovery() {
+    if (journal_)
+        journal_->offerRecovery();
 }
 
 void frmMain::placeFrame(const QRect& stored) {
@@ -304,6 +291,8 @@ frmDocument* frmMain::defaultDocument() {
     return workspace_->instance<frmDocument>(defaultDocumentKey, [this] {
         auto* document = new frmDocument;
         followSelection(*document);
+        if (journal_)
+            journal_->watchDocument(*document);
         return document;
     });
 }
@@ -337,6 +326,8 @@ frmDocument* frmMain::CreateDocumentWindow() {
     auto* document = new frmDocument;
     document->setWindowTitle(QStringLiteral("Document ") + QString::number(documentNumber_));
     followSelection(*document);
+    if (journal_)
+        journal_->watchDocument(*document);
     workspace_->add(document);
     workspace_->showMaximized(document);
     return document;
@@ -352,8 +343,12 @@ void frmMain::applyKindToDialog() {
     dlgCommonDialog_.filter = {kind->filterDescription, kind->filterPattern};
 }
 
-QString frmMain::askFileName(const QString& title, bool forSaving) {
+QString frmMain::askFileName(const QString& title, bool forSaving, const QString& proposed) {
     applyKindToDialog();
+    if (!proposed.isEmpty()) {
+        dlgCommonDialog_.initialFolder = QFileInfo(proposed).absolutePath();
+        dlgCommonDialog_.fileName = proposed;
+    }
     const FileDialogRequest request{title, dlgCommonDialog_.initialFolder, dlgCommonDialog_.filter,
                                     dlgCommonDialog_.fileName};
     const QString path =
@@ -416,7 +411,8 @@ void frmMain::saveActiveDocument(const QString& title) {
     frmDocument* document = activeDocument();
     if (!document)
         return;
-    const QString path = askFileName(title, true);
+    // A window restored from a recovery copy offers the file its content belongs to.
+    const QString path = askFileName(title, true, document->recoveredFile());
     if (path.isEmpty())
         return;
     // Saving over the file the document came from loses what that file held beyond what the window shows.
@@ -431,6 +427,8 @@ void frmMain::saveActiveDocument(const QString& title) {
         return;
     }
     document->setWindowTitle(path);
+    document->setRecoveredFile({});
+    document->rtfText()->document()->setModified(false);
     if (overSource)
         document->rtfText()->setSource({}); // the file now holds only what the window shows
 }

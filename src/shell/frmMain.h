@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -16,6 +18,7 @@ class QToolBar;
 
 namespace plotvane {
 
+class RecoveryJournal;
 class Workspace;
 class frmDocument;
 
@@ -31,6 +34,11 @@ public:
     const AppContext& context() const { return context_; }
     Dialogs& dialogs() const { return context_.dialogs; }
     Workspace& workspace() const { return *workspace_; }
+    // The keeper of recovery copies; null when the program keeps none.
+    RecoveryJournal* journal() const { return journal_.get(); }
+
+    // Offers what a run of the program that did not end left unsaved (see RecoveryJournal::offerRecovery).
+    void offerRecovery();
     QMdiArea* clientArea() const { return area_; }
 
     // The current document kind: empty at start-up, then the tag of the last hand-off that set one.
@@ -97,11 +105,12 @@ private:
     void showMenuForm();
 
     void applyKindToDialog();
-    QString askFileName(const QString& title, bool forSaving);
+    QString askFileName(const QString& title, bool forSaving, const QString& proposed = {});
     void saveActiveDocument(const QString& title);
     void loadDocument(frmDocument& document, const QString& path);
 
     AppContext context_;
+    std::unique_ptr<RecoveryJournal> journal_;
     QMdiArea* area_;
     Workspace* workspace_;
     QToolBar* tbToolBar_ = nullptr;

@@ -91,8 +91,7 @@ TutorialWindow::TutorialWindow(frmMain& main, const Tutorial& tutorial)
                  {QStringLiteral("Text1"), QString::fromLatin1(tutorial.notesBox), QStringLiteral("Command1")}),
       kind_(QString::fromLatin1(tutorial.kind)), notesBox_(QString::fromLatin1(tutorial.notesBox)) {
     QString text = tutorialText(QString::fromLatin1(tutorial.name));
-    control<QPlainTextEdit>(QStringLiteral("Text1"))
-        ->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    fill(QStringLiteral("Text1"), text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &TutorialWindow::Command1_Click);
 }

@@ -113,7 +113,7 @@ void PYGFD::setCount(const QString& name, const QString& caption) {
     count->setText(caption);
     // The packaging is counted like the initial distribution until the user says otherwise in its own box.
     if (name == QLatin1String("Text1"))
-        control<QLineEdit>(QStringLiteral("Text3"))->setText(caption);
+        fill(QStringLiteral("Text3"), caption);
 }
 
 void PYGFD::stepCount(const QString& name, int step, const QString& what) {
@@ -199,7 +199,7 @@ void PYGFD::Command1_Click() {
     for (const char* box : {"Text2", "Text3", "Text4", "RichTextBox1"})
         empty(QString::fromLatin1(box));
     setCount(QStringLiteral("Label13"), QStringLiteral("0"));
-    control<QLineEdit>(QStringLiteral("Text5"))->setText(QStringLiteral("$ "));
+    fill(QStringLiteral("Text5"), QStringLiteral("$ "));
     empty(QStringLiteral("Text6"));
     main.workspace().hide(this);
 }

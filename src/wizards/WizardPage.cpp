@@ -2,6 +2,7 @@
 
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
+#include "shell/frmMain.h"
 #include "wizards/UpDown.h"
 
 #include <QCheckBox>
@@ -82,6 +83,88 @@ WizardPage::WizardPage(frmMain& main, const char* name, const char* caption, QSi
         create(control);
     for (qsizetype i = 1; i < keyboardOrder.size(); ++i)
         setTabOrder(findChild<QWidget*>(keyboardOrder[i - 1]), findChild<QWidget*>(keyboardOrder[i]));
+    watchBoxes();
+}
+
+// Every change to a box is the user's, except those the program makes through fill() and empty().
+void WizardPage::watchBoxes() {
+    journal_ = main_.journal();
+    for (QObject* child : children()) {
+        const QString name = child->objectName();
+        const auto changed = [this, name] {
+            if (filling_)
+                typed_.remove(name);
+            else
+                typed_.insert(name);
+            if (journal_)
+                journal_->boxesChanged(*this);
+        };
+        if (auto* box = qobject_cast<QLineEdit*>(child))
+            connect(box, &QLineEdit::textChanged, this, changed);
+        else if (auto* combo = qobject_cast<QComboBox*>(child))
+            connect(combo, &QComboBox::editTextChanged, this, changed);
+        else if (auto* rich = qobject_cast<QTextEdit*>(child))
+            connect(rich, &QTextEdit::textChanged, this, changed);
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(child))
+            connect(area, &QPlainTextEdit::textChanged, this, changed);
+    }
+    if (journal_)
+        journal_->watchBoxes(*this, *this);
+}
+
+QString WizardPage::boxText(const QString& name) const {
+    if (const auto* box = control<QLineEdit>(name))
+        return box->text();
+    if (const auto* box = control<RichTextBox>(name))
+        return box->text();
+    if (const auto* combo = control<QComboBox>(name))
+        return combo->currentText();
+    if (const auto* area = control<QPlainTextEdit>(name))
+        return area->toPlainText();
+    return {};
+}
+
+bool WizardPage::setBoxText(const QString& name, const QString& text) {
+    if (auto* box = control<QLineEdit>(name)) {
+        box->setText(text);
+    } else if (auto* box = control<RichTextBox>(name)) {
+        box->setText(text);
+    } else if (auto* combo = control<QComboBox>(name)) {
+        if (text.isEmpty())
+            combo->setCurrentIndex(-1); // no item chosen
+        combo->setEditText(text);
+    } else if (auto* area = control<QPlainTextEdit>(name)) {
+        area->setPlainText(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void WizardPage::fill(const QString& name, const QString& text) {
+    filling_ = true;
+    const bool filled = setBoxText(name, text);
+    filling_ = false;
+    if (!filled)
+        qFatal("%s has no box named %s", qPrintable(objectName()), qPrintable(name));
+    typed_.remove(name);
+    if (journal_)
+        journal_->boxesChanged(*this);
+}
+
+QHash<QString, QString> WizardPage::typedTexts() const {
+    QHash<QString, QString> texts;
+    for (const QString& name : typed_) {
+        const QString text = boxText(name);
+        if (!text.isEmpty())
+            texts.insert(name, text);
+    }
+    return texts;
+}
+
+void WizardPage::restoreTypedTexts(const QHash<QString, QString>& texts) {
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        setBoxText(it.key(), it.value()); // a name the page no longer has is passed over
 }
 
 void WizardPage::create(const Control& control) {
@@ -189,15 +272,7 @@ QString WizardPage::read(const QString& name) const {
 }
 
 void WizardPage::empty(const QString& name) {
-    if (auto* box = control<QLineEdit>(name))
-        box->clear();
-    else if (auto* box = control<RichTextBox>(name))
-        box->setText(QString());
-    else if (auto* combo = control<QComboBox>(name)) {
-        combo->setCurrentIndex(-1); // no item chosen
-        combo->clearEditText();
-    } else
-        qFatal("%s has no box named %s", qPrintable(objectName()), qPrintable(name));
+    fill(name, QString());
 }
 
 } // namespace plotvane

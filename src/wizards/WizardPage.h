@@ -1,6 +1,10 @@
 #pragma once
 
+#include "shell/RecoveryJournal.h"
+
+#include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -12,8 +16,9 @@ class frmMain;
 
 // A page of a wizard: a child window of the main window whose controls sit at fixed places, in the program's look
 // (black, green labels, yellow single-line boxes, white rich-text boxes, a green-faced button). The page only holds
-// what the user types; the window that builds a document reads it and empties it.
-class WizardPage : public QWidget {
+// what the user types; the window that builds a document reads it and empties it. What the user typed into its
+// boxes is kept in the recovery journal until the program fills or empties them.
+class WizardPage : public QWidget, public JournaledBoxes {
     Q_OBJECT
 public:
     enum class Part {
@@ -56,6 +61,11 @@ public:
     QString read(const QString& name) const;
     // Writes empty text into the box or the combo box's text field `name`.
     void empty(const QString& name);
+    // Writes `text` into the box `name` as the program does, not as the user types.
+    void fill(const QString& name, const QString& text);
+
+    QHash<QString, QString> typedTexts() const override;
+    void restoreTypedTexts(const QHash<QString, QString>& texts) override;
 
     // The text above a wizard's "Next" button.
     static constexpr const char* nextHint =
@@ -71,8 +81,14 @@ protected:
 
 private:
     void create(const Control& control);
+    void watchBoxes();
+    QString boxText(const QString& name) const;
+    bool setBoxText(const QString& name, const QString& text);
 
     frmMain& main_;
+    QPointer<RecoveryJournal> journal_;
+    QSet<QString> typed_; // the boxes whose text the user typed
+    bool filling_ = false;
 };
 
 } // namespace plotvane

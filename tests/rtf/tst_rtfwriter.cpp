@@ -49,9 +49,9 @@ auto highlight(QRgb rgb) {
 
 // The document written from a copy of its paragraphs, as a document is written away from its own thread.
 QByteArray writeCopy(const QTextDocument& document) {
-    QList<rtf::Paragraph> paragraphs;
+    std::vector<rtf::Paragraph> paragraphs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        paragraphs.append(rtf::copyParagraph(block));
+        paragraphs.push_back(rtf::copyParagraph(block));
     return rtf::write(paragraphs, document.allFormats(), document.defaultFont());
 }
 

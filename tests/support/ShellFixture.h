@@ -48,10 +48,12 @@ struct ShellFixture {
     }
     QString dataFolder() const { return dir.filePath(QStringLiteral("data")); }
     QString settingsFile() const { return dir.filePath(QStringLiteral("Plotvane.conf")); }
+    QString recoveryFolder() const { return dir.filePath(QStringLiteral("state/Plotvane/recovery")); }
 
     // What the program hands its windows, with this fixture's doubles: as main() puts it together.
     AppContext context() {
-        return AppContext{*shown, *settings, programFolder(), processes, registry, &Form1::show, dataFolder()};
+        return AppContext{*shown,       *settings,    programFolder(),  processes,         registry,
+                          &Form1::show, dataFolder(), recoveryFolder(), &Form1::openWindow};
     }
 
     // Starts (or starts again, after a close) the main window on the same settings and program folder.
