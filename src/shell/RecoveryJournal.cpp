@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSysInfo>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -36,6 +37,13 @@ const QString sidecarSuffix = QStringLiteral(".json");
 const QString contentSuffix = QStringLiteral(".rtf");
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// The run folders of the journals alive in this process: their locks carry this process's number, like those left by
+// an earlier run that had the same number.
+QSet<QString>& liveRuns() {
+    static QSet<QString> runs;
+    return runs;
+}
 
 QHash<QString, QString> toTexts(const QJsonObject& object) {
     QHash<QString, QString> texts;
@@ -139,6 +147,7 @@ RecoveryJournal::RecoveryJournal(frmMain& main, const QString& folder) : main_(m
         return;
     }
     run_ = run;
+    liveRuns().insert(run_);
     thread_ = new QThread(this);
     thread_->setObjectName(QStringLiteral("RecoveryJournal"));
     writer_ = new JournalWriter;
@@ -154,6 +163,7 @@ RecoveryJournal::~RecoveryJournal() {
     delete writer_;
     lock_->unlock();
     QDir(run_).removeRecursively();
+    liveRuns().remove(run_);
 }
 
 template <class F> void RecoveryJournal::post(F&& work) {
@@ -355,7 +365,7 @@ std::vector<RecoveryJournal::Found> RecoveryJournal::findLeftCopies(std::vector<
     const QDir folder(folder_);
     for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString run = folder.filePath(name);
-        if (run == run_)
+        if (liveRuns().contains(run))
             continue;
         // A run whose lock is still held is another copy of the program, running now.
         auto lock = std::make_unique<QLockFile>(run + QLatin1Char('/') + lockName);
