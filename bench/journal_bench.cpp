@@ -1,0 +1,193 @@
+// Recovery journal benchmark, run on demand:
+//
+//     journal_bench [path/to/big.rtf] [--runs N] [--chars N] [--every MS]
+//
+// It opens big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, about 10 MB) through File >
+// Open in two main windows of one run: one keeps recovery copies (in a temporary folder), the other keeps none. Into
+// the middle of each it types 1,000 characters at a typist's pace (a key every 10 ms), so that typing goes on longer
+// than the journal's longest wait and copies are written while it does. It measures the longest event-loop stall
+// while typing: the longest time the program's thread could not attend to its event loop.
+// Each run types into both windows, in turns; after one run that is not counted, the medians of N runs (5 by
+// default) are compared:
+//     on/off  the longest stall with the journal vs. without (target <= 1.2)
+// At the end it checks that the copy on disk is the document as File > Save writes it.
+
+#include "BenchSupport.h"
+#include "platform/SettingsStore.h"
+#include "shell/RecoveryJournal.h"
+#include "shell/RichTextBox.h"
+#include "shell/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Typing {
+    double longestStallMs = 0;
+    int copiesWritten = 0; // how often the copy on disk changed while typing
+};
+
+QString copyIn(const QString& folder) {
+    QDirIterator it(folder, {QStringLiteral("*.rtf")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+// Types `count` characters at the caret, one key press and release every `everyMs`, and measures the longest time the
+// event loop could not run meanwhile: a probe timer due every millisecond notes the longest gap between its runs.
+Typing typeAtPace(plotvane::RichTextBox* box, int count, int everyMs, const QString& copyFolder) {
+    static const QString letters = QStringLiteral("the quick brown fox jumps over a lazy dog ");
+    Typing result;
+    QEventLoop loop;
+
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer sinceProbe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (sinceProbe.isValid())
+            result.longestStallMs = std::max(result.longestStallMs, sinceProbe.nsecsElapsed() / 1e6 - 1.0);
+        sinceProbe.start();
+    });
+
+    QTimer keys;
+    keys.setTimerType(Qt::PreciseTimer);
+    int typed = 0;
+    QDateTime lastCopy;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        const QChar c = letters.at(typed % letters.size());
+        const Qt::Key key = c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(Qt::Key_A + (c.unicode() - 'a'));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+        // Both windows look for a copy, so that looking costs them the same.
+        if (typed % 50 == 0) {
+            const QDateTime modified = QFileInfo(copyIn(copyFolder)).lastModified();
+            if (modified.isValid() && modified != lastCopy && typed > 0)
+                ++result.copiesWritten;
+            lastCopy = modified;
+        }
+        if (++typed == count)
+            loop.quit();
+    });
+    probe.start(1);
+    keys.start(everyMs);
+    loop.exec();
+    return result;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString path = plotvane::bench::defaultBigPath();
+    int runs = 5;
+    int chars = 1000;
+    int everyMs = 10;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--chars") && i + 1 < args.size())
+            chars = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--every") && i + 1 < args.size())
+            everyMs = std::max(1, args[++i].toInt());
+        else
+            path = args[i];
+    }
+    if (!QFileInfo(path).isFile()) {
+        std::fprintf(stderr, "journal_bench: no file %s\n", qPrintable(path));
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    const QString recovery = dir.filePath(QStringLiteral("recovery"));
+    plotvane::bench::BenchDialogs dialogs(path);
+    plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
+    plotvane::AppContext kept{dialogs, settings, dir.path()};
+    kept.recoveryFolder = recovery;
+    plotvane::frmMain withJournal(kept);
+    plotvane::frmMain withoutJournal({dialogs, settings, dir.path()});
+
+    plotvane::frmDocument* documents[2] = {};
+    plotvane::RichTextBox* boxes[2] = {};
+    plotvane::frmMain* mains[2] = {&withJournal, &withoutJournal};
+    int at[2] = {};
+    for (int mode = 0; mode < 2; ++mode) {
+        mains[mode]->resize(1024, 768);
+        mains[mode]->show();
+        documents[mode] = mains[mode]->CreateDocumentWindow();
+        QElapsedTimer opening;
+        opening.start();
+        mains[mode]->mnuFileOpen_Click();
+        boxes[mode] = documents[mode]->rtfText();
+        std::printf("opened %s (journal %s): %.2f s, %d characters\n", qPrintable(QFileInfo(path).fileName()),
+                    mode == 0 ? "on" : "off", opening.nsecsElapsed() / 1e9, boxes[mode]->document()->characterCount());
+        at[mode] = boxes[mode]->document()->characterCount() / 2;
+    }
+
+    std::vector<double> stalls[2];
+    int copies = 0;
+    for (int run = 0; run <= runs; ++run) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int mode = (run + turn) % 2;
+            plotvane::RichTextBox* box = boxes[mode];
+            mains[mode]->activateWindow();
+            box->setFocus();
+            QTextCursor caret(box->document());
+            caret.setPosition(at[mode]);
+            box->setTextCursor(caret);
+            box->ensureCursorVisible();
+            QApplication::processEvents();
+
+            const Typing typing = typeAtPace(box, chars, everyMs, mode == 0 ? recovery : dir.filePath("none"));
+            if (run > 0) { // the first run of each window warms it up
+                stalls[mode].push_back(typing.longestStallMs);
+                if (mode == 0)
+                    copies += typing.copiesWritten;
+            }
+        }
+    }
+    const double on = median(stalls[0]);
+    const double off = median(stalls[1]);
+    std::printf("\nlongest event-loop stall while typing %d characters, one every %d ms (median of %d runs):\n", chars,
+                everyMs, runs);
+    std::printf("  journal on   %8.1f ms   (copies written while typing: %d)\n", on, copies);
+    std::printf("  journal off  %8.1f ms\n", off);
+    std::printf("  on/off       %8.2f   target <= 1.2: %s\n", on / off, on / off <= 1.2 ? "met" : "NOT met");
+
+    // The copy, once written after the pause, is the document as saved.
+    QElapsedTimer waited;
+    waited.start();
+    const QByteArray saved = documents[0]->saveRtf();
+    bool same = false;
+    while (!same && waited.elapsed() < 60000) {
+        QTimer::singleShot(200, &app, [] {});
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QFile copy(copyIn(recovery));
+        same = copy.open(QIODevice::ReadOnly) && copy.readAll() == saved;
+    }
+    std::printf("the copy on disk is the document as saved: %s\n", same ? "yes" : "NO");
+    return same ? 0 : 1;
+}
