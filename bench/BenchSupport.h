@@ -58,7 +58,7 @@ public:
 
     QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     void messageBox(QWidget*, const QString& text, const QString&) override { said(text); }
-    bool question(QWidget*, const QString& text, const QString&) override {
+    bool question(QWidget*, const QString& text, const QString&, Answer) override {
         said(text);
         return false;
     }

@@ -40,9 +40,12 @@ public:
     // A message with only an OK button. An empty title shows the program's title.
     virtual void messageBox(QWidget* parent, const QString& text, const QString& title = {}) = 0;
 
-    // A question with Yes and No buttons, No the default. An empty title shows the program's title. True when the
-    // user answered Yes; closing the box answers No.
-    virtual bool question(QWidget* parent, const QString& text, const QString& title = {}) = 0;
+    enum class Answer { No, Yes };
+
+    // A question with Yes and No buttons; Enter gives the default answer, No unless said otherwise. An empty title
+    // shows the program's title. True when the user answered Yes; closing the box answers No.
+    virtual bool question(QWidget* parent, const QString& text, const QString& title = {},
+                          Answer byDefault = Answer::No) = 0;
 
     // File dialogs; each returns the chosen full path, or the empty text when the user cancelled.
     virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;

@@ -153,10 +153,10 @@ void QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& 
     box.exec();
 }
 
-bool QtDialogs::question(QWidget* parent, const QString& text, const QString& title) {
+bool QtDialogs::question(QWidget* parent, const QString& text, const QString& title, Answer byDefault) {
     QMessageBox box(QMessageBox::Question, titleOr(title), displayText(text), QMessageBox::Yes | QMessageBox::No);
     tieTo(box, parent);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(byDefault == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -9,7 +9,7 @@ class QtDialogs : public Dialogs {
 public:
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
     void messageBox(QWidget* parent, const QString& text, const QString& title) override;
-    bool question(QWidget* parent, const QString& text, const QString& title) override;
+    bool question(QWidget* parent, const QString& text, const QString& title, Answer byDefault) override;
     QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
     bool print(QWidget* parent, QPrinter& printer, const PrintRequest& request) override;

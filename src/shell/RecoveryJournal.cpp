@@ -63,6 +63,7 @@ public:
     // Paragraphs [first, first + replaced) become `now`.
     void patch(const QString& id, qsizetype first, qsizetype replaced, std::vector<rtf::Paragraph> now) {
         std::vector<rtf::Paragraph>& copy = copies_[id];
+        Q_ASSERT(first + replaced <= qsizetype(copy.size())); // the journal follows the same paragraphs
         const auto from = copy.begin() + first;
         copy.insert(copy.erase(from, from + replaced), std::make_move_iterator(now.begin()),
                     std::make_move_iterator(now.end()));
@@ -74,8 +75,12 @@ public:
     // left unseen.
     void writeDocument(const QString& id, const QString& base, const QByteArray& sidecar,
                        const QList<QTextFormat>& formats, const QFont& defaultFont) {
-        if (save(base + sidecarSuffix, sidecar))
-            save(base + contentSuffix, rtf::write(copies_.value(id), formats, defaultFont));
+        if (!save(base + sidecarSuffix, sidecar))
+            return;
+        // A content that could not be written at all leaves no copy (one written before stays as it was).
+        if (!save(base + contentSuffix, rtf::write(copies_.value(id), formats, defaultFont)) &&
+            !QFile::exists(base + contentSuffix))
+            QFile::remove(base + sidecarSuffix);
     }
 
     void writeBoxes(const QString& base, const QByteArray& sidecar) { save(base + sidecarSuffix, sidecar); }
@@ -429,7 +434,8 @@ void RecoveryJournal::offerRecovery() {
                           : QStringLiteral("Plotvane did not close normally the last time it ran. %1 unsaved documents "
                                            "were found. Do you want to restore them?")
                                 .arg(readable);
-        restoring = main_.dialogs().question(&main_, question);
+        // Enter, the reflex answer, keeps the user's work.
+        restoring = main_.dialogs().question(&main_, question, {}, Dialogs::Answer::Yes);
     }
     QStringList unreadable;
     for (Found& copy : found) {

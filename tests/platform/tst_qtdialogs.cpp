@@ -124,14 +124,20 @@ private slots:
 
     void questionAnswersYesOnlyForYes_data() {
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<Dialogs::Answer>("byDefault");
         QTest::addColumn<bool>("yes");
-        QTest::newRow("Yes clicked") << "click Yes" << true;
-        QTest::newRow("No clicked") << "click No" << false;
-        QTest::newRow("Enter takes the default") << "Enter" << false;
-        QTest::newRow("Escape") << "Escape" << false;
+        using enum Dialogs::Answer;
+        QTest::newRow("Yes clicked") << "click Yes" << No << true;
+        QTest::newRow("No clicked") << "click No" << No << false;
+        QTest::newRow("Enter takes the default") << "Enter" << No << false;
+        QTest::newRow("Escape") << "Escape" << No << false;
+        QTest::newRow("Enter takes a default Yes") << "Enter" << Yes << true;
+        QTest::newRow("Escape when Yes is the default") << "Escape" << Yes << false;
+        QTest::newRow("No clicked when Yes is the default") << "click No" << Yes << false;
     }
     void questionAnswersYesOnlyForYes() {
         QFETCH(QString, answer);
+        QFETCH(Dialogs::Answer, byDefault);
         QFETCH(bool, yes);
         QtDialogs qtDialogs;
         Dialogs& dialogs = qtDialogs;
@@ -152,7 +158,7 @@ private slots:
             else
                 QTest::keyClick(box, answer == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
         });
-        QCOMPARE(dialogs.question(nullptr, QStringLiteral("Save anyway?\r\nReally?")), yes);
+        QCOMPARE(dialogs.question(nullptr, QStringLiteral("Save anyway?\r\nReally?"), {}, byDefault), yes);
         QCOMPARE(title, QStringLiteral("Plotvane"));
         QCOMPARE(text, QStringLiteral("Save anyway?\nReally?"));
         buttons.sort();

@@ -292,6 +292,7 @@ private slots:
         after.dialogs.answer(QStringLiteral("yes"));
         after.main->offerRecovery();
         QCOMPARE(after.dialogs.calls(Kind::Question).size(), 1);
+        QCOMPARE(after.dialogs.last().defaultText, QStringLiteral("yes"));
         QCOMPARE(after.dialogs.last().text, QStringLiteral("Plotvane did not close normally the last time it ran. 4 "
                                                            "unsaved documents were found. Do you want to restore "
                                                            "them?"));

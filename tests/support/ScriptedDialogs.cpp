@@ -31,8 +31,9 @@ void ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& t
     calls_.append({Kind::MessageBox, title, text, {}, {}, {}});
 }
 
-bool ScriptedDialogs::question(QWidget*, const QString& text, const QString& title) {
-    calls_.append({Kind::Question, title, text, {}, {}, {}});
+bool ScriptedDialogs::question(QWidget*, const QString& text, const QString& title, Answer byDefault) {
+    calls_.append(
+        {Kind::Question, title, text, byDefault == Answer::Yes ? QStringLiteral("yes") : QStringLiteral("no"), {}, {}});
     const QString reply = nextAnswer();
     if (reply != QLatin1String("yes") && reply != QLatin1String("no") && !reply.isEmpty())
         qFatal("a question answered \"%s\" instead of \"yes\" or \"no\"", qPrintable(reply));

@@ -17,9 +17,9 @@ public:
 
     struct Call {
         Kind kind;
-        QString title; // as the program passed it (empty when it left the title to the dialog)
-        QString text;  // prompt or message
-        QString defaultText;
+        QString title;       // as the program passed it (empty when it left the title to the dialog)
+        QString text;        // prompt or message
+        QString defaultText; // for a question, its default answer: "yes" or "no"
         FileDialogRequest file;
         PrintRequest print;
     };
@@ -40,7 +40,7 @@ public:
 
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
     void messageBox(QWidget* parent, const QString& text, const QString& title) override;
-    bool question(QWidget* parent, const QString& text, const QString& title) override;
+    bool question(QWidget* parent, const QString& text, const QString& title, Answer byDefault) override;
     QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
     bool print(QWidget* parent, QPrinter& printer, const PrintRequest& request) override;
