@@ -5,10 +5,13 @@
 
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +49,17 @@ inline double bestSeconds(int runs, const std::function<void()>& work, const std
         best = std::min(best, timer.nsecsElapsed() / 1e9);
     }
     return best;
+}
+
+// Types the `index`th letter of a sentence into `box` as a key press and release.
+inline void typeLetter(QWidget* box, int index) {
+    static const QString letters = QStringLiteral("the quick brown fox jumps over a lazy dog ");
+    const QChar c = letters.at(index % letters.size());
+    const Qt::Key key = c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(Qt::Key_A + (c.unicode() - 'a'));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
 }
 
 // Answers File > Open with `openPath` and everything else as a user who cancels would; every message and question

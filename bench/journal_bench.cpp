@@ -25,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,7 +49,6 @@ QString copyIn(const QString& folder) {
 // Types `count` characters at the caret, one key press and release every `everyMs`, and measures the longest time the
 // event loop could not run meanwhile: a probe timer due every millisecond notes the longest gap between its runs.
 Typing typeAtPace(plotvane::RichTextBox* box, int count, int everyMs, const QString& copyFolder) {
-    static const QString letters = QStringLiteral("the quick brown fox jumps over a lazy dog ");
     Typing result;
     QEventLoop loop;
 
@@ -68,12 +66,7 @@ Typing typeAtPace(plotvane::RichTextBox* box, int count, int everyMs, const QStr
     int typed = 0;
     QDateTime lastCopy;
     QObject::connect(&keys, &QTimer::timeout, [&] {
-        const QChar c = letters.at(typed % letters.size());
-        const Qt::Key key = c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(Qt::Key_A + (c.unicode() - 'a'));
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
+        plotvane::bench::typeLetter(box, typed);
         // Both windows look for a copy, so that looking costs them the same.
         if (typed % 50 == 0) {
             const QDateTime modified = QFileInfo(copyIn(copyFolder)).lastModified();

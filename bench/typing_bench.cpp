@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -37,16 +36,10 @@ namespace {
 // Types `count` characters at the caret as key presses and releases, letting the event loop run after each.
 // Returns seconds.
 double typeCharacters(plotvane::RichTextBox* box, int count) {
-    static const QString letters = QStringLiteral("the quick brown fox jumps over a lazy dog ");
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
-        const QChar c = letters.at(i % letters.size());
-        const Qt::Key key = c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(Qt::Key_A + (c.unicode() - 'a'));
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
+        plotvane::bench::typeLetter(box, i);
         QApplication::processEvents();
     }
     return timer.nsecsElapsed() / 1e9;

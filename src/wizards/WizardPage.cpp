@@ -112,7 +112,7 @@ void WizardPage::watchBoxes() {
         journal_->watchBoxes(*this, *this);
 }
 
-QString WizardPage::boxText(const QString& name) const {
+std::optional<QString> WizardPage::boxText(const QString& name) const {
     if (const auto* box = control<QLineEdit>(name))
         return box->text();
     if (const auto* box = control<RichTextBox>(name))
@@ -121,7 +121,7 @@ QString WizardPage::boxText(const QString& name) const {
         return combo->currentText();
     if (const auto* area = control<QPlainTextEdit>(name))
         return area->toPlainText();
-    return {};
+    return std::nullopt;
 }
 
 bool WizardPage::setBoxText(const QString& name, const QString& text) {
@@ -155,7 +155,7 @@ void WizardPage::fill(const QString& name, const QString& text) {
 QHash<QString, QString> WizardPage::typedTexts() const {
     QHash<QString, QString> texts;
     for (const QString& name : typed_) {
-        const QString text = boxText(name);
+        const QString text = boxText(name).value_or(QString());
         if (!text.isEmpty())
             texts.insert(name, text);
     }
@@ -262,12 +262,8 @@ void WizardPage::create(const Control& control) {
 QString WizardPage::read(const QString& name) const {
     if (const auto* label = control<QLabel>(name))
         return label->text();
-    if (const auto* box = control<QLineEdit>(name))
-        return box->text();
-    if (const auto* box = control<RichTextBox>(name))
-        return box->text();
-    if (const auto* combo = control<QComboBox>(name))
-        return combo->currentText();
+    if (const std::optional<QString> text = boxText(name))
+        return *text;
     qFatal("%s has no label or box named %s", qPrintable(objectName()), qPrintable(name));
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <optional>
 
 namespace plotvane {
 
@@ -82,7 +83,8 @@ protected:
 private:
     void create(const Control& control);
     void watchBoxes();
-    QString boxText(const QString& name) const;
+    // The text of the box `name`; none when the page has no box of that name.
+    std::optional<QString> boxText(const QString& name) const;
     bool setBoxText(const QString& name, const QString& text);
 
     frmMain& main_;

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -101,6 +102,21 @@ QString leaveAsCrashed(const QString& runFolder, const QString& recoveryFolder, 
     for (const QString& file : QDir(runFolder).entryList(QDir::Files))
         QFile::copy(runFolder + QLatin1Char('/') + file, target + QLatin1Char('/') + file);
     return target;
+}
+
+// A run that did not end after `text` was typed into a new document window and copied, left in `after`'s recovery
+// folder. Empty if the copy was never written.
+QString crashedWithADocument(const ShellFixture& after, const QString& text) {
+    ShellFixture before;
+    before.trigger("mnuFileNew");
+    type(before.main->activeDocument()->rtfText(), text);
+    QElapsedTimer waited;
+    waited.start();
+    while (documentCopies(before).isEmpty() && waited.elapsed() < copyTimeout)
+        QTest::qWait(50);
+    if (documentCopies(before).isEmpty())
+        return {};
+    return leaveAsCrashed(before.main->journal()->runFolder(), after.recoveryFolder());
 }
 
 using Edit = std::function<void(ShellFixture&, RichTextBox*)>;
@@ -328,14 +344,8 @@ private slots:
 
     void noRemovesTheCopies() {
         ShellFixture after;
-        QString crashed;
-        {
-            ShellFixture before;
-            before.trigger("mnuFileNew");
-            type(before.main->activeDocument()->rtfText(), QStringLiteral("Gone"));
-            QTRY_COMPARE_WITH_TIMEOUT(documentCopies(before).size(), 1, copyTimeout);
-            crashed = leaveAsCrashed(before.main->journal()->runFolder(), after.recoveryFolder());
-        }
+        const QString crashed = crashedWithADocument(after, QStringLiteral("Gone"));
+        QVERIFY(!crashed.isEmpty());
         after.dialogs.answer(QStringLiteral("no"));
         after.main->offerRecovery();
         QCOMPARE(after.dialogs.last().text, QStringLiteral("Plotvane did not close normally the last time it ran. 1 "
@@ -351,14 +361,8 @@ private slots:
     // A copy that cannot be read is named to the user and left where it is; the others are restored.
     void anUnreadableCopyIsReportedAndKept() {
         ShellFixture after;
-        QString crashed;
-        {
-            ShellFixture before;
-            before.trigger("mnuFileNew");
-            type(before.main->activeDocument()->rtfText(), QStringLiteral("Readable"));
-            QTRY_COMPARE_WITH_TIMEOUT(documentCopies(before).size(), 1, copyTimeout);
-            crashed = leaveAsCrashed(before.main->journal()->runFolder(), after.recoveryFolder());
-        }
+        const QString crashed = crashedWithADocument(after, QStringLiteral("Readable"));
+        QVERIFY(!crashed.isEmpty());
         const auto write = [&](const QString& name, const QByteArray& data) {
             QFile file(crashed + QLatin1Char('/') + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
