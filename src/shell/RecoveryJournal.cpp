@@ -347,7 +347,6 @@ void RecoveryJournal::discard(Entry& entry) {
 QByteArray RecoveryJournal::sidecar(const Entry& entry) const {
     QJsonObject object;
     object.insert(QStringLiteral("caption"), entry.window->windowTitle());
-    object.insert(QStringLiteral("kind"), main_.documentKind());
     if (entry.boxes) {
         object.insert(QStringLiteral("window"), windowKey(*entry.window->metaObject()));
         QJsonObject boxes;
@@ -359,6 +358,7 @@ QByteArray RecoveryJournal::sidecar(const Entry& entry) const {
         const auto* document = static_cast<const frmDocument*>(entry.window.data());
         const QString caption = document->windowTitle();
         object.insert(QStringLiteral("window"), documentWindow);
+        object.insert(QStringLiteral("kind"), main_.documentKind());
         object.insert(QStringLiteral("file"), QDir::isAbsolutePath(caption) ? caption : document->recoveredFile());
         object.insert(QStringLiteral("left out"), int(document->rtfText()->source().skipped.toInt()));
     }
@@ -462,7 +462,6 @@ void RecoveryJournal::offerRecovery() {
 void RecoveryJournal::restore(Found& copy) {
     const QJsonObject& sidecar = copy.sidecar;
     const QString window = sidecar.value(QStringLiteral("window")).toString();
-    const QString kind = sidecar.value(QStringLiteral("kind")).toString();
     QWidget* restored = nullptr;
     if (window == documentWindow) {
         frmDocument* document = main_.CreateDocumentWindow();
@@ -478,6 +477,9 @@ void RecoveryJournal::restore(Found& copy) {
                 {QFileInfo(file).canonicalFilePath(),
                  rtf::SkippedContent::fromInt(sidecar.value(QStringLiteral("left out")).toInt())});
         document->rtfText()->document()->setModified(true);
+        // File > Save offers the folder and filter of the kind the document had.
+        if (const QString kind = sidecar.value(QStringLiteral("kind")).toString(); !kind.isEmpty())
+            main_.setDocumentKind(kind);
         restored = document;
     } else {
         const auto& open = main_.context().openWindow;
@@ -490,8 +492,6 @@ void RecoveryJournal::restore(Found& copy) {
         boxes->restoreTypedTexts(toTexts(sidecar.value(QStringLiteral("boxes")).toObject()));
         restored = page;
     }
-    if (!kind.isEmpty())
-        main_.setDocumentKind(kind);
     // Written now, before the old copy goes, so that there is always one.
     if (Entry* entry = entryOf(restored); entry && entry->timer.isActive())
         write(*entry);
