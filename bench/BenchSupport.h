@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace plotvane::bench {
 
@@ -23,6 +26,28 @@ namespace plotvane::bench {
 inline QString defaultBigPath() {
     return QDir::cleanPath(
         QDir(QStringLiteral(PLOTVANE_SOURCE_DIR)).absoluteFilePath(QStringLiteral("../shared/rtf-corpus/big/big.rtf")));
+}
+
+// Reads the command line of a benchmark that types into big.rtf: an optional path (the shared corpus's big.rtf by
+// default) and numeric options "--name N", each kept at 1 or more. Returns the path, or an empty one, after saying
+// so, when there is no such file.
+inline QString bigDocumentArguments(const char* bench, std::initializer_list<std::pair<const char*, int*>> numbers) {
+    QString path = defaultBigPath();
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const auto option = std::find_if(numbers.begin(), numbers.end(), [&](const auto& named) {
+            return args[i] == QLatin1String(named.first) && i + 1 < args.size();
+        });
+        if (option != numbers.end())
+            *option->second = std::max(1, args[++i].toInt());
+        else
+            path = args[i];
+    }
+    if (!QFileInfo(path).isFile()) {
+        std::fprintf(stderr, "%s: no file %s\n", bench, qPrintable(path));
+        return {};
+    }
+    return path;
 }
 
 // A figure of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), or -1.

@@ -94,25 +94,13 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString path = plotvane::bench::defaultBigPath();
     int runs = 5;
     int chars = 1000;
     int everyMs = 10;
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--chars") && i + 1 < args.size())
-            chars = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--every") && i + 1 < args.size())
-            everyMs = std::max(1, args[++i].toInt());
-        else
-            path = args[i];
-    }
-    if (!QFileInfo(path).isFile()) {
-        std::fprintf(stderr, "journal_bench: no file %s\n", qPrintable(path));
+    const QString path = plotvane::bench::bigDocumentArguments(
+        "journal_bench", {{"--runs", &runs}, {"--chars", &chars}, {"--every", &everyMs}});
+    if (path.isEmpty())
         return 2;
-    }
 
     QTemporaryDir dir;
     const QString recovery = dir.filePath(QStringLiteral("recovery"));
