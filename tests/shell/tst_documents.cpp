@@ -33,18 +33,9 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-QList<frmDocument*> documentWindows(const ShellFixture& f) {
-    QList<frmDocument*> found;
-    for (QMdiSubWindow* child : f.main->clientArea()->subWindowList()) {
-        if (auto* document = qobject_cast<frmDocument*>(child->widget()))
-            found << document;
-    }
-    return found;
-}
-
 QStringList captions(const ShellFixture& f) {
     QStringList found;
-    for (frmDocument* document : documentWindows(f))
+    for (frmDocument* document : f.documentWindows())
         found << document->windowTitle();
     return found;
 }
@@ -198,11 +189,11 @@ private slots:
         f.trigger("tbToolBar_New");
         QTest::keyClick(f.main.get(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(captions(f), QStringList({"Document 1", "Document 2", "Document 3"}));
-        QVERIFY(Workspace::frameOf(documentWindows(f).last())->isMaximized());
-        QCOMPARE(f.main->activeDocument(), documentWindows(f).last());
+        QVERIFY(Workspace::frameOf(f.documentWindows().last())->isMaximized());
+        QCOMPARE(f.main->activeDocument(), f.documentWindows().last());
 
         f.main->clientArea()->closeAllSubWindows();
-        QTRY_VERIFY(documentWindows(f).isEmpty());
+        QTRY_VERIFY(f.documentWindows().isEmpty());
         f.trigger("mnuFileNew");
         QCOMPARE(captions(f), QStringList({"Document 4"}));
     }
@@ -679,7 +670,7 @@ private slots:
         QCOMPARE(numbered->rtfText()->text(), QStringLiteral("keep me"));
         QCOMPARE(f.main->activeDocument(), numbered);
         QCOMPARE(f.main->documentKind(), QStringLiteral("GPlan"));
-        QCOMPARE(documentWindows(f).size(), 2);
+        QCOMPARE(f.documentWindows().size(), 2);
     }
 
     void closeCreatesTheDefaultDocumentIfNeeded() {

@@ -59,14 +59,6 @@ QStringList documentCopies(const ShellFixture& f) {
     return filesIn(f.main->journal()->runFolder(), QStringLiteral("*.rtf"));
 }
 
-QList<frmDocument*> documentWindows(const ShellFixture& f) {
-    QList<frmDocument*> found;
-    for (QMdiSubWindow* child : f.main->clientArea()->subWindowList())
-        if (auto* document = qobject_cast<frmDocument*>(child->widget()))
-            found << document;
-    return found;
-}
-
 void pressToolbar(const ShellFixture& f, const char* key) {
     f.trigger(QStringLiteral("tbToolBar_") + QLatin1String(key));
 }
@@ -293,7 +285,7 @@ private slots:
                 type(before.main->activeDocument()->rtfText(), typed);
             }
             before.main->setDocumentKind(QStringLiteral("DesignDoc"));
-            const QList<frmDocument*> windows = documentWindows(before);
+            const QList<frmDocument*> windows = before.documentWindows();
             QCOMPARE(windows.size(), 3);
             QCOMPARE(windows[1]->windowTitle(), windows[2]->windowTitle());
             for (frmDocument* window : windows)
@@ -312,7 +304,7 @@ private slots:
         QCOMPARE(after.dialogs.last().text, QStringLiteral("Plotvane did not close normally the last time it ran. 4 "
                                                            "unsaved documents were found. Do you want to restore "
                                                            "them?"));
-        const QList<frmDocument*> restored = documentWindows(after);
+        const QList<frmDocument*> restored = after.documentWindows();
         QCOMPARE(restored.size(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(restored[i]->windowTitle(), QStringLiteral("Document %1").arg(i + 1));
@@ -350,7 +342,7 @@ private slots:
         after.main->offerRecovery();
         QCOMPARE(after.dialogs.last().text, QStringLiteral("Plotvane did not close normally the last time it ran. 1 "
                                                            "unsaved document was found. Do you want to restore it?"));
-        QVERIFY(documentWindows(after).isEmpty());
+        QVERIFY(after.documentWindows().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(crashed), copyTimeout);
 
         // Asked once: the next start finds nothing.
@@ -379,8 +371,8 @@ private slots:
         QCOMPARE(after.dialogs.calls(Kind::Question).first().text,
                  QStringLiteral("Plotvane did not close normally the last time it ran. 2 unsaved documents were "
                                 "found. Do you want to restore them?"));
-        QCOMPARE(documentWindows(after).size(), 1);
-        QCOMPARE(documentWindows(after).first()->rtfText()->text(), QStringLiteral("Readable"));
+        QCOMPARE(after.documentWindows().size(), 1);
+        QCOMPARE(after.documentWindows().first()->rtfText()->text(), QStringLiteral("Readable"));
         const QString message = after.dialogs.calls(Kind::MessageBox).value(0).text;
         for (const char* named : {"7.json", "8.rtf", "9.rtf", "10.json"})
             QVERIFY2(message.contains(crashed + QLatin1Char('/') + QLatin1String(named)), qPrintable(message));

@@ -1,5 +1,7 @@
 // The text "Print This Entry" makes of the database window's labels and fields, against golden files.
 
+#include "Golden.h"
+#include "GoldenEntry.h"
 #include "snippets/SnippetEntry.h"
 
 #include <QFile>
@@ -26,27 +28,19 @@ const std::array<QString, columnCount> captions = {
     QStringLiteral("Rating Out Of 10 Where 10 Is Best:"),
 };
 
-const std::array<QString, columnCount> filled = {
-    QStringLiteral("12"),
-    QStringLiteral("Jump on space"),
-    QStringLiteral("if keyboard_check(vk_space)\r\n{\r\n    vspeed = -8;\r\n}"),
-    QStringLiteral("Ann \"the coder\" O'Neil"),
-    QStringLiteral("2004-03-01"),
-    QStringLiteral("2004-04-02"),
-    QStringLiteral("Step"),
-    QStringLiteral("5.3"),
-    QStringLiteral("yes"),
-    QStringLiteral("none"),
-    QString(),
-    QStringLiteral("free to use"),
-    QStringLiteral("9"),
-};
+// The golden entry as the window's fields show it, the "registered" field empty.
+std::array<QString, columnCount> goldenFields() {
+    const QVariantList values = plotvane::test::goldenEntry(QString());
+    std::array<QString, columnCount> fields;
+    for (int i = 0; i < columnCount; ++i)
+        fields[i] = values.value(i).toString();
+    return fields;
+}
+
+const std::array<QString, columnCount> filled = goldenFields();
 
 QString golden(const QString& name) {
-    QFile file(QStringLiteral(PLOTVANE_TEST_DATA "/snippetentry/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll()).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return plotvane::test::golden(QStringLiteral("snippetentry/") + name);
 }
 
 } // namespace

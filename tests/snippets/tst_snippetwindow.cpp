@@ -1,6 +1,8 @@
 // The snippet database window driven as a user drives it: opened from the menu form, moved through with the data
 // control, entries typed, added, written, deleted and printed, and what it says when the database is not usable.
 
+#include "Golden.h"
+#include "GoldenEntry.h"
 #include "SnippetFixture.h"
 #include "UserActions.h"
 #include "launcher/Form1.h"
@@ -79,28 +81,9 @@ struct DatabaseFixture : ShellFixture {
     }
 };
 
-QString golden(const QString& name) {
-    QFile file(QStringLiteral(PLOTVANE_TEST_DATA "/snippetentry/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll()).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-
-// The entry of the golden files: its values as the database holds them.
-QVariantList goldenEntry(const QVariant& registered) {
-    return {12,
-            QStringLiteral("Jump on space"),
-            QStringLiteral("if keyboard_check(vk_space)\r\n{\r\n    vspeed = -8;\r\n}"),
-            QStringLiteral("Ann \"the coder\" O'Neil"),
-            QStringLiteral("2004-03-01"),
-            QStringLiteral("2004-04-02"),
-            QStringLiteral("Step"),
-            QStringLiteral("5.3"),
-            QStringLiteral("yes"),
-            QStringLiteral("none"),
-            registered,
-            QStringLiteral("free to use"),
-            QStringLiteral("9")};
+// The text "Print This Entry" makes, from tests/data/snippetentry.
+QString printedEntry(const QString& name) {
+    return golden(QStringLiteral("snippetentry/") + name);
 }
 
 const QList<QVariantList> threeEntries = {entry(1, QStringLiteral("first")), entry(2, QStringLiteral("second"), 0),
@@ -388,7 +371,7 @@ private slots:
         createDatabase(f.database(), {goldenEntry(registered)});
         PlotvaneGMLDatabase* window = f.open();
         f.click(QStringLiteral("Command1"));
-        QCOMPARE(f.main->defaultDocumentText(), golden(expected));
+        QCOMPARE(f.main->defaultDocumentText(), printedEntry(expected));
         QVERIFY(!f.main->workspace().isShown(window));
         QVERIFY(shownMaximisedInFront(f, f.main->defaultDocument()));
         // Only hidden: the menu form's button brings it back as it was.
@@ -405,7 +388,7 @@ private slots:
         f.click(QStringLiteral("cmdAdd"));
         QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
         f.click(QStringLiteral("Command1"));
-        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("empty.txt")));
+        QCOMPARE(f.main->defaultDocumentText(), printedEntry(QStringLiteral("empty.txt")));
     }
 
     // The entry is read from the fields: what was typed and not yet written is in it, and still not in the file.
@@ -416,7 +399,7 @@ private slots:
         f.retype(1, QStringLiteral("Double jump"));
         f.click(QStringLiteral("chkFields_10"));
         f.click(QStringLiteral("Command1"));
-        QString expected = golden(QStringLiteral("filled.txt"));
+        QString expected = printedEntry(QStringLiteral("filled.txt"));
         expected.replace(QStringLiteral("Jump on space"), QStringLiteral("Double jump"));
         expected.replace(QStringLiteral("Use This Code: 1"), QStringLiteral("Use This Code: 0"));
         QCOMPARE(f.main->defaultDocumentText(), expected);

@@ -6,9 +6,12 @@
 #include "launcher/Form1.h"
 #include "platform/MachineRegistry.h"
 #include "platform/SettingsStore.h"
+#include "shell/frmDocument.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +65,15 @@ struct ShellFixture {
         main->showMaximized();
         QApplication::setActiveWindow(main.get());
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    // Every document window inside the main window, shown or hidden, in the order they were opened.
+    QList<frmDocument*> documentWindows() const {
+        QList<frmDocument*> found;
+        for (QMdiSubWindow* child : main->clientArea()->subWindowList())
+            if (auto* document = qobject_cast<frmDocument*>(child->widget()))
+                found << document;
+        return found;
     }
 
     QAction* action(const QString& name) const { return find<QAction>(main.get(), name); }

@@ -1,5 +1,6 @@
 // The distribution report's number rules and its composer: plain values in, exact numbers and texts out.
 
+#include "Golden.h"
 #include "wizards/DistributionNumbers.h"
 #include "wizards/DistributionReport.h"
 
@@ -25,10 +26,7 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
     } while (false)
 
 QString golden(const QString& name) {
-    QFile file(QStringLiteral(PLOTVANE_TEST_DATA "/distributionreport/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll()).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return plotvane::test::golden(QStringLiteral("distributionreport/") + name);
 }
 
 const QString quantityForInitialDistribution = QStringLiteral("the quantity for initial distribution");

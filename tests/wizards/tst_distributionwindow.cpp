@@ -2,6 +2,7 @@
 // report in the document window, then File > Save and File > Open.
 
 #include "Find.h"
+#include "Golden.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
 #include "launcher/Form1.h"
@@ -101,13 +102,6 @@ QStringList entries(QWidget* root) {
 
 QString priceCaption(const QString& medium) {
     return QStringLiteral("2.5. Price per ") + medium + QStringLiteral(" (Do NOT use '$' for calculation reasons):");
-}
-
-QString golden(const QString& name) {
-    QFile file(QStringLiteral(PLOTVANE_TEST_DATA "/distributionreport/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll()).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 // The worked example as a user enters it: CD, 10 by Quick Change (which fills in the packaging), 0.99 a unit,
@@ -481,7 +475,7 @@ private slots:
         }
 
         // 10 x 1.5 + 0.99 + 5 + 10 x 2
-        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("example.txt")));
+        QCOMPARE(f.main->defaultDocumentText(), golden(QStringLiteral("distributionreport/example.txt")));
         QVERIFY(shownMaximisedInFront(f, f.main->defaultDocument()));
         QCOMPARE(f.main->activeDocument(), f.main->defaultDocument());
         QCOMPARE(f.main->documentKind(), QStringLiteral("DistPrepRep"));
