@@ -101,6 +101,23 @@ public:
         said(text);
         return false;
     }
+    // Closing discards what the benchmark typed.
+    Choice yesNoCancel(QWidget*, const QString& text, const QString&, Choice) override {
+        said(text);
+        return Choice::No;
+    }
+    bool retryCancel(QWidget*, const QString& text, const QString&) override {
+        said(text);
+        return false;
+    }
+    std::unique_ptr<Progress> progress(QWidget*, const QString&, int, const QString&) override {
+        struct Silent : Progress {
+            void setValue(int) override {}
+            void setLabel(const QString&) override {}
+            bool cancelled() const override { return false; }
+        };
+        return std::make_unique<Silent>();
+    }
     QString openFileName(QWidget*, const FileDialogRequest&) override { return openPath_; }
     QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
     bool print(QWidget*, QPrinter&, const PrintRequest&) override { return false; }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 class QWidget;
 
@@ -46,6 +48,30 @@ public:
     // shows the program's title. True when the user answered Yes; closing the box answers No.
     virtual bool question(QWidget* parent, const QString& text, const QString& title = {},
                           Answer byDefault = Answer::No) = 0;
+
+    enum class Choice { Yes, No, Cancel };
+
+    // A question with Yes, No and Cancel; Enter gives `byDefault`, Escape and closing the box answer Cancel.
+    virtual Choice yesNoCancel(QWidget* parent, const QString& text, const QString& title = {},
+                               Choice byDefault = Choice::Yes) = 0;
+
+    // A message with Retry and Cancel, for a failure that may pass (a file another program holds); Enter retries,
+    // Escape and closing the box cancel. True when the user chose Retry.
+    virtual bool retryCancel(QWidget* parent, const QString& text, const QString& title = {}) = 0;
+
+    // The progress of a long task the user may cancel: shown while it lives (after a short delay, so that a quick
+    // task shows nothing), gone when it is destroyed.
+    class Progress {
+    public:
+        virtual ~Progress() = default;
+        // `done` of the maximum given; also lets the window repaint and the Cancel button be clicked.
+        virtual void setValue(int done) = 0;
+        virtual void setLabel(const QString& text) = 0;
+        // The user clicked Cancel (or closed the box).
+        virtual bool cancelled() const = 0;
+    };
+    virtual std::unique_ptr<Progress> progress(QWidget* parent, const QString& label, int maximum,
+                                               const QString& title = {}) = 0;
 
     // File dialogs; each returns the chosen full path, or the empty text when the user cancelled.
     virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;

@@ -10,8 +10,11 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QWindow>
+
+#include <limits>
 
 namespace plotvane {
 
@@ -144,6 +147,9 @@ QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QStrin
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(displayText(prompt));
     dialog.setTextValue(defaultText);
+    // A box holds whatever is typed or pasted into it, not only the 32,767 characters a line edit keeps by default.
+    if (auto* box = dialog.findChild<QLineEdit*>())
+        box->setMaxLength(std::numeric_limits<int>::max());
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
@@ -159,6 +165,61 @@ bool QtDialogs::question(QWidget* parent, const QString& text, const QString& ti
     box.setDefaultButton(byDefault == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+Dialogs::Choice QtDialogs::yesNoCancel(QWidget* parent, const QString& text, const QString& title, Choice byDefault) {
+    QMessageBox box(QMessageBox::Question, titleOr(title), displayText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    tieTo(box, parent);
+    box.setDefaultButton(byDefault == Choice::Yes  ? QMessageBox::Yes
+                         : byDefault == Choice::No ? QMessageBox::No
+                                                   : QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Choice::Yes;
+    case QMessageBox::No:
+        return Choice::No;
+    default:
+        return Choice::Cancel;
+    }
+}
+
+bool QtDialogs::retryCancel(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Warning, titleOr(title), displayText(text), QMessageBox::Retry | QMessageBox::Cancel);
+    tieTo(box, parent);
+    box.setDefaultButton(QMessageBox::Retry);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Retry;
+}
+
+namespace {
+
+class ProgressBox : public Dialogs::Progress {
+public:
+    ProgressBox(QWidget* parent, const QString& label, int maximum, const QString& title)
+        : dialog_(displayText(label), QStringLiteral("Cancel"), 0, maximum) {
+        tieTo(dialog_, parent);
+        dialog_.setWindowTitle(titleOr(title));
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        dialog_.setMinimumDuration(500);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        dialog_.setValue(0);
+    }
+    void setValue(int done) override { dialog_.setValue(done); }
+    void setLabel(const QString& text) override { dialog_.setLabelText(displayText(text)); }
+    bool cancelled() const override { return dialog_.wasCanceled(); }
+
+private:
+    QProgressDialog dialog_;
+};
+
+} // namespace
+
+std::unique_ptr<Dialogs::Progress> QtDialogs::progress(QWidget* parent, const QString& label, int maximum,
+                                                       const QString& title) {
+    return std::make_unique<ProgressBox>(parent, label, maximum, title);
 }
 
 QString QtDialogs::openFileName(QWidget* parent, const FileDialogRequest& request) {

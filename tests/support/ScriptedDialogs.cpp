@@ -2,6 +2,8 @@
 
 #include <QPrinter>
 
+#include <utility>
+
 namespace plotvane::test {
 
 QList<ScriptedDialogs::Call> ScriptedDialogs::calls(Kind kind) const {
@@ -31,13 +33,59 @@ void ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& t
     calls_.append({Kind::MessageBox, title, text, {}, {}, {}});
 }
 
+QString ScriptedDialogs::nextAnswerOf(const char* kind, const QStringList& allowed) {
+    const QString reply = nextAnswer();
+    if (!reply.isEmpty() && !allowed.contains(reply))
+        qFatal("a %s answered \"%s\" instead of one of \"%s\"", kind, qPrintable(reply),
+               qPrintable(allowed.join(QStringLiteral("\", \""))));
+    return reply;
+}
+
 bool ScriptedDialogs::question(QWidget*, const QString& text, const QString& title, Answer byDefault) {
     calls_.append(
         {Kind::Question, title, text, byDefault == Answer::Yes ? QStringLiteral("yes") : QStringLiteral("no"), {}, {}});
-    const QString reply = nextAnswer();
-    if (reply != QLatin1String("yes") && reply != QLatin1String("no") && !reply.isEmpty())
-        qFatal("a question answered \"%s\" instead of \"yes\" or \"no\"", qPrintable(reply));
-    return reply == QLatin1String("yes");
+    return nextAnswerOf("question", {QStringLiteral("yes"), QStringLiteral("no")}) == QLatin1String("yes");
+}
+
+Dialogs::Choice ScriptedDialogs::yesNoCancel(QWidget*, const QString& text, const QString& title, Choice byDefault) {
+    const QStringList names = {QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("cancel")};
+    calls_.append({Kind::YesNoCancel, title, text, names[int(byDefault)], {}, {}});
+    const QString reply = nextAnswerOf("Yes/No/Cancel question", names);
+    return reply.isEmpty() ? Choice::Cancel : Choice(names.indexOf(reply));
+}
+
+bool ScriptedDialogs::retryCancel(QWidget*, const QString& text, const QString& title) {
+    calls_.append({Kind::RetryCancel, title, text, {}, {}, {}});
+    return nextAnswerOf("Retry/Cancel message", {QStringLiteral("retry"), QStringLiteral("cancel")}) ==
+           QLatin1String("retry");
+}
+
+namespace {
+
+class ScriptedProgress : public Dialogs::Progress {
+public:
+    ScriptedProgress(QList<int>& values, int cancelAt) : values_(values), cancelAt_(cancelAt) {}
+    void setValue(int done) override {
+        values_.append(done);
+        if (cancelAt_ >= 0 && done >= cancelAt_)
+            cancelled_ = true;
+    }
+    void setLabel(const QString&) override {}
+    bool cancelled() const override { return cancelled_; }
+
+private:
+    QList<int>& values_;
+    int cancelAt_;
+    bool cancelled_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Dialogs::Progress> ScriptedDialogs::progress(QWidget*, const QString& label, int maximum,
+                                                             const QString& title) {
+    calls_.append({Kind::Progress, title, label, QString::number(maximum), {}, {}});
+    const int cancelAt = std::exchange(cancelProgressAt_, -1);
+    return std::make_unique<ScriptedProgress>(progressValues_, cancelAt);
 }
 
 QString ScriptedDialogs::openFileName(QWidget*, const FileDialogRequest& request) {
