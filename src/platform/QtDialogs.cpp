@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/TextLimits.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,8 +15,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QWindow>
-
-#include <limits>
 
 namespace plotvane {
 
@@ -147,9 +147,8 @@ QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QStrin
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(displayText(prompt));
     dialog.setTextValue(defaultText);
-    // A box holds whatever is typed or pasted into it, not only the 32,767 characters a line edit keeps by default.
     if (auto* box = dialog.findChild<QLineEdit*>())
-        box->setMaxLength(std::numeric_limits<int>::max());
+        holdAnyLength(*box);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

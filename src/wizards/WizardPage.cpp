@@ -1,5 +1,6 @@
 #include "wizards/WizardPage.h"
 
+#include "platform/TextLimits.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 #include "shell/frmMain.h"
@@ -194,13 +195,17 @@ void WizardPage::create(const Control& control) {
         widget = label;
         break;
     }
-    case Part::TextBox:
-        widget = new QLineEdit(text, this);
-        widget->setGeometry(control.place);
+    case Part::TextBox: {
+        auto* box = new QLineEdit(text, this);
+        holdAnyLength(*box);
+        box->setGeometry(control.place);
+        widget = box;
         break;
+    }
     case Part::ComboBox: {
         auto* combo = new QComboBox(this);
         combo->setEditable(true);
+        holdAnyLength(*combo->lineEdit());
         // What the user types stays in the text field; the list holds only the window's items.
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setGeometry(control.place);

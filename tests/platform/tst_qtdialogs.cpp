@@ -6,6 +6,7 @@
 #include "shell/Look.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +165,103 @@ private slots:
         QCOMPARE(text, QStringLiteral("Save anyway?\nReally?"));
         buttons.sort();
         QCOMPARE(buttons, QStringList({"No", "Yes"}));
+    }
+
+    // The typed answer comes back whole, however long.
+    void inputBoxKeepsALongAnswer() {
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        const QString answer = QString(100'000, QLatin1Char('a')) + QLatin1Char('z');
+        whenDialogShows([&](QWidget* modal) {
+            auto* box = modal->findChild<QLineEdit*>();
+            QVERIFY(box);
+            QGuiApplication::clipboard()->setText(answer);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(dialogs.inputBox(nullptr, QStringLiteral("1. Name of the game:")).size(), answer.size());
+    }
+
+    void yesNoCancelAnswersWhatWasChosen_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<Dialogs::Choice>("byDefault");
+        QTest::addColumn<Dialogs::Choice>("chosen");
+        using enum Dialogs::Choice;
+        QTest::newRow("Yes clicked") << "click Yes" << Cancel << Yes;
+        QTest::newRow("No clicked") << "click No" << Yes << No;
+        QTest::newRow("Cancel clicked") << "click Cancel" << Yes << Cancel;
+        QTest::newRow("Enter takes the default Yes") << "Enter" << Yes << Yes;
+        QTest::newRow("Enter takes the default No") << "Enter" << No << No;
+        QTest::newRow("Escape cancels") << "Escape" << Yes << Cancel;
+    }
+    void yesNoCancelAnswersWhatWasChosen() {
+        QFETCH(QString, answer);
+        QFETCH(Dialogs::Choice, byDefault);
+        QFETCH(Dialogs::Choice, chosen);
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        QStringList buttons;
+        QString title;
+        whenDialogShows([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            title = box->windowTitle();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text().remove(QLatin1Char('&'));
+            const QHash<QString, QMessageBox::StandardButton> clicks = {
+                {QStringLiteral("click Yes"), QMessageBox::Yes},
+                {QStringLiteral("click No"), QMessageBox::No},
+                {QStringLiteral("click Cancel"), QMessageBox::Cancel}};
+            if (clicks.contains(answer))
+                box->button(clicks.value(answer))->click();
+            else
+                QTest::keyClick(box, answer == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QCOMPARE(dialogs.yesNoCancel(nullptr, QStringLiteral("Save?"), {}, byDefault), chosen);
+        QCOMPARE(title, QStringLiteral("Plotvane"));
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"Cancel", "No", "Yes"}));
+    }
+
+    void retryCancelRetriesOnEnterAndCancelsOnEscape_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    }
+    void retryCancelRetriesOnEnterAndCancelsOnEscape() {
+        QFETCH(int, key);
+        QFETCH(bool, retry);
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        QStringList buttons;
+        whenDialogShows([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text().remove(QLatin1Char('&'));
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        QCOMPARE(dialogs.retryCancel(nullptr, QStringLiteral("The file is in use.")), retry);
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"Cancel", "Retry"}));
+    }
+
+    // A long task shows its progress and notices Cancel.
+    void progressBoxShowsAndCancels() {
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        const std::unique_ptr<Dialogs::Progress> progress =
+            dialogs.progress(nullptr, QStringLiteral("Printing page 1 of 3"), 3);
+        QProgressDialog* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) != nullptr ||
+                    (progress->setValue(1), false));
+        QCOMPARE(box->labelText(), QStringLiteral("Printing page 1 of 3"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Plotvane"));
+        QVERIFY(!progress->cancelled());
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(progress->cancelled());
     }
 
     // A page in the program's look (green on black) inside the main window, and a window of its own in that look:

@@ -6,6 +6,8 @@
 #include "wizards/WizardPage.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -32,6 +34,18 @@ public:
                          {Part::Option, "Option3", {8, 200, 0, 0}, "Production Costs", {}, Start::Disabled},
                      },
                      {QStringLiteral("Check1"), QStringLiteral("Check2"), QStringLiteral("Check3")}) {}
+};
+
+// A page with the two single-line boxes a wizard has: a text box and a combo box's text field.
+class BoxesPage : public WizardPage {
+public:
+    explicit BoxesPage(frmMain& main)
+        : WizardPage(main, "BoxesPage", "Boxes", {500, 100},
+                     {
+                         {Part::TextBox, "Text1", {8, 8, 200, 19}},
+                         {Part::ComboBox, "Combo1", {8, 40, 200, 21}},
+                     },
+                     {QStringLiteral("Text1"), QStringLiteral("Combo1")}) {}
 };
 
 // The rows of `area` in which the page shows some of `wanted`.
@@ -78,6 +92,31 @@ private slots:
         QCOMPARE(button->size(), button->sizeHint());
         QVERIFY(button->width() > button->fontMetrics().horizontalAdvance(button->text()));
         QVERIFY(!button->isChecked());
+    }
+
+    // A line edit keeps 32,767 characters unless told otherwise; a page's boxes hold whatever the user pastes or
+    // types, and whatever the program puts back into them.
+    void singleLineBoxesHoldLongTexts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text box") << QStringLiteral("Text1");
+        QTest::newRow("combo box") << QStringLiteral("Combo1");
+    }
+    void singleLineBoxesHoldLongTexts() {
+        QFETCH(QString, name);
+        ShellFixture f;
+        BoxesPage page(*f.main);
+        page.show();
+        QWidget* box = find<QWidget>(&page, name);
+        const QString pasted = QString(99'990, QLatin1Char('x')) + QStringLiteral("0123456789");
+        QGuiApplication::clipboard()->setText(pasted);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        QCOMPARE(page.read(name).size(), 100'001);
+        QVERIFY(page.read(name).endsWith(QStringLiteral("0123456789!")));
+
+        page.fill(name, pasted);
+        QCOMPARE(page.read(name), pasted);
     }
 
     void checkBoxTicksAndUnticksWhenClicked() {
