@@ -11,16 +11,18 @@ namespace {
 
 const std::array<DocumentKind, 9>& table() {
     static const std::array<DocumentKind, 9> kinds{{
-        {"SFStoryDrivenGames", "Story Driven Game Stories", "Story Driven Games Stories (*.sdgs)", "*.sdgs"},
-        {"DesignDoc", "Design Documents", "Design Documents (*.dsgndoc)", "*.dsgndoc"},
-        {"GPlan", "Game Plan Files", "Game Plan Files (*.gpln)", "*.gpln"},
-        {"DistPrepRep", "Distribution Preparation Reports", "Distribution Preparation Reports (*.distpr)", "*.distpr"},
-        {"tutmagifyg", "Making and Gathering Images Tutorial Files",
+        {kindTag::story, "Story Driven Game Stories", "Story Driven Games Stories (*.sdgs)", "*.sdgs"},
+        {kindTag::designDocument, "Design Documents", "Design Documents (*.dsgndoc)", "*.dsgndoc"},
+        {kindTag::gamePlan, "Game Plan Files", "Game Plan Files (*.gpln)", "*.gpln"},
+        {kindTag::distributionReport, "Distribution Preparation Reports", "Distribution Preparation Reports (*.distpr)",
+         "*.distpr"},
+        {kindTag::imagesNotes, "Making and Gathering Images Tutorial Files",
          "Making & Gathering Images Tutorial Files (*.tutmgi)", "*.tutmgi"},
-        {"tutmcsam", "Cut-Scene_Movie Tutorial Files", "CutScene_Movie Tutorial Files (*.csmt)", "*.csmt"},
-        {"tutsprite", "Sprite Making Tutorial Files", "Sprite Making Tutorial Files (*.spritemt)", "*.spritemt"},
-        {"tuttex", "Texture Making Tutorial Files", "Texture Making Tutorial Files (*.texmt)", "*.texmt"},
-        {"tuttod", "Tools of Drama Tutorial Files", "Tools of Drama Tutorial Files (*.tuttodt)", "*.tutodt"},
+        {kindTag::cutScenesNotes, "Cut-Scene_Movie Tutorial Files", "CutScene_Movie Tutorial Files (*.csmt)", "*.csmt"},
+        {kindTag::spritesNotes, "Sprite Making Tutorial Files", "Sprite Making Tutorial Files (*.spritemt)",
+         "*.spritemt"},
+        {kindTag::texturesNotes, "Texture Making Tutorial Files", "Texture Making Tutorial Files (*.texmt)", "*.texmt"},
+        {kindTag::dramaNotes, "Tools of Drama Tutorial Files", "Tools of Drama Tutorial Files (*.tuttodt)", "*.tutodt"},
     }};
     return kinds;
 }

@@ -6,6 +6,20 @@
 
 namespace plotvane {
 
+// The document-kind tags: what a hand-off or a menu button sets as the main window's current document kind. Every
+// window that sets a kind names it here.
+namespace kindTag {
+inline constexpr char story[] = "SFStoryDrivenGames";
+inline constexpr char designDocument[] = "DesignDoc";
+inline constexpr char gamePlan[] = "GPlan";
+inline constexpr char distributionReport[] = "DistPrepRep";
+inline constexpr char imagesNotes[] = "tutmagifyg";
+inline constexpr char cutScenesNotes[] = "tutmcsam";
+inline constexpr char spritesNotes[] = "tutsprite";
+inline constexpr char texturesNotes[] = "tuttex";
+inline constexpr char dramaNotes[] = "tuttod";
+} // namespace kindTag
+
 // One kind of saved document: its tag (the main window's current document kind), the folder below the program
 // folder where such documents live, and the single entry of the file dialogs' filter list.
 struct DocumentKind {

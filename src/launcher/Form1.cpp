@@ -1,5 +1,6 @@
 #include "launcher/Form1.h"
 
+#include "core/DocumentKinds.h"
 #include "shell/Look.h"
 #include "shell/ToolWindow.h"
 #include "snippets/PlotvaneGMLDatabase.h"
@@ -25,30 +26,38 @@ template <class W> QWidget* openTool(frmMain& main) {
     return toolWindow<W>(main);
 }
 
-// Every button, in keyboard order. A button whose target is nullptr opens a window the program does not have yet
-// (named in the comment): it does nothing at all. Giving it its window is one change here, e.g.
-// `&openTool<PYG>`.
+template <class W> constexpr Form1::Window window() {
+    return {&windowKey<W>, &openTool<W>};
+}
+
+// Every window the program keeps once: the menu form's buttons, in keyboard order, and the pages reached from them.
+// Recovery reopens a page by its key from this same list, so a new window is added here once, for both.
 using enum Form1::Action;
+using namespace kindTag;
 const Form1::Button buttons[] = {
-    {1, "Create A Design Document", OpenTool, &openTool<CADD>, nullptr},
-    {2, "Tutorial On Making Sprites", OpenTool, &openTool<tutsprite>, nullptr},
-    {3, "Tutorial On Making Textures", OpenTool, &openTool<tuttex>, nullptr},
-    {4, "Tutorial On Making And Gathering Images For Your Game", OpenTool, &openTool<tutmagifyg>, nullptr},
-    {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", OpenTool, &openTool<tutmcsam>, nullptr},
-    {6, "Create A Story For Story-Driven-Games", OpenTool, &openTool<CASFSDG>, nullptr},
-    {7, "Plan Your Game", OpenTool, &openTool<PYG>, nullptr},
-    {8, "Preparing Your Game For Distribution", OpenTool, &openTool<PYGFD>, nullptr},
-    {9, "Open A Design Document", PrepareDocument, nullptr, "DesignDoc"},
-    {10, "Open Your Notes On Making Sprites", PrepareDocument, nullptr, "tutsprite"},
-    {11, "Open Your Notes On Making Textures", PrepareDocument, nullptr, "tuttex"},
-    {12, "Open Your Notes On Making And Gathering Images For Your Game", PrepareDocument, nullptr, "tutmagifyg"},
-    {13, "Open Your Notes On Making Cut-Scenes And Movies For Your Game", PrepareDocument, nullptr, "tutmcsam"},
-    {14, "Open A Story For Story-Driven-Games", PrepareDocument, nullptr, "SFStoryDrivenGames"},
-    {15, "Open A Plan For Your Game", PrepareDocument, nullptr, "GPlan"},
-    {16, "Open A Distribution Preparation Report", PrepareDocument, nullptr, "DistPrepRep"},
-    {17, "Tutorial On The Tools Of Drama", OpenTool, &openTool<tottod>, nullptr},
-    {18, "Open Your Notes On The Tools Of Drama", PrepareDocument, nullptr, "tuttod"},
-    {19, "Plotvane GML Code Database", OpenDatabase, &openTool<PlotvaneGMLDatabase>, nullptr},
+    {1, "Create A Design Document", OpenTool, window<CADD>(), nullptr},
+    {2, "Tutorial On Making Sprites", OpenTool, window<tutsprite>(), nullptr},
+    {3, "Tutorial On Making Textures", OpenTool, window<tuttex>(), nullptr},
+    {4, "Tutorial On Making And Gathering Images For Your Game", OpenTool, window<tutmagifyg>(), nullptr},
+    {5, "Tutorial On Making Cut-Scenes and Movies For Your Game", OpenTool, window<tutmcsam>(), nullptr},
+    {6, "Create A Story For Story-Driven-Games", OpenTool, window<CASFSDG>(), nullptr},
+    {7, "Plan Your Game", OpenTool, window<PYG>(), nullptr},
+    {8, "Preparing Your Game For Distribution", OpenTool, window<PYGFD>(), nullptr},
+    {9, "Open A Design Document", PrepareDocument, {}, designDocument},
+    {10, "Open Your Notes On Making Sprites", PrepareDocument, {}, spritesNotes},
+    {11, "Open Your Notes On Making Textures", PrepareDocument, {}, texturesNotes},
+    {12, "Open Your Notes On Making And Gathering Images For Your Game", PrepareDocument, {}, imagesNotes},
+    {13, "Open Your Notes On Making Cut-Scenes And Movies For Your Game", PrepareDocument, {}, cutScenesNotes},
+    {14, "Open A Story For Story-Driven-Games", PrepareDocument, {}, story},
+    {15, "Open A Plan For Your Game", PrepareDocument, {}, gamePlan},
+    {16, "Open A Distribution Preparation Report", PrepareDocument, {}, distributionReport},
+    {17, "Tutorial On The Tools Of Drama", OpenTool, window<tottod>(), nullptr},
+    {18, "Open Your Notes On The Tools Of Drama", PrepareDocument, {}, dramaNotes},
+    {19, "Plotvane GML Code Database", OpenDatabase, window<PlotvaneGMLDatabase>(), nullptr},
+    {0, nullptr, Page, window<CADD2>(), nullptr},
+    {0, nullptr, Page, window<CADD3>(), nullptr},
+    {0, nullptr, Page, window<CADD4>(), nullptr},
+    {0, nullptr, Page, window<PYG2>(), nullptr},
 };
 
 // Two columns of nine rows, 40 pixels apart, and one full-width button below them. Command1 to Command8 and
@@ -97,6 +106,8 @@ Form1::Form1(frmMain& main) : main_(main) {
 
     QWidget* previous = nullptr;
     for (const Button& button : buttons) {
+        if (button.number == 0)
+            continue;
         auto* command = new MenuButton(QString::fromUtf8(button.caption), this);
         command->setObjectName(QStringLiteral("Command") + QString::number(button.number));
         command->setGeometry(placeOf(button.number));
@@ -112,24 +123,9 @@ void Form1::show(frmMain& main) {
 }
 
 QWidget* Form1::openWindow(frmMain& main, const QString& key) {
-    static const std::pair<QString, Opener> windows[] = {
-        {windowKey<CADD>(), &openTool<CADD>},
-        {windowKey<CADD2>(), &openTool<CADD2>},
-        {windowKey<CADD3>(), &openTool<CADD3>},
-        {windowKey<CADD4>(), &openTool<CADD4>},
-        {windowKey<CASFSDG>(), &openTool<CASFSDG>},
-        {windowKey<PYG>(), &openTool<PYG>},
-        {windowKey<PYG2>(), &openTool<PYG2>},
-        {windowKey<PYGFD>(), &openTool<PYGFD>},
-        {windowKey<tutsprite>(), &openTool<tutsprite>},
-        {windowKey<tuttex>(), &openTool<tuttex>},
-        {windowKey<tutmagifyg>(), &openTool<tutmagifyg>},
-        {windowKey<tutmcsam>(), &openTool<tutmcsam>},
-        {windowKey<tottod>(), &openTool<tottod>},
-    };
-    for (const auto& [name, open] : windows)
-        if (name == key)
-            return open(main);
+    for (const Button& row : buttons)
+        if (row.target.key && row.target.key() == key)
+            return row.target.open(main);
     return nullptr;
 }
 
@@ -137,11 +133,9 @@ void Form1::click(const Button& button) {
     Workspace& workspace = main_.workspace();
     switch (button.action) {
     case Action::OpenTool:
-        if (!button.target)
-            return;
         workspace.hide(this);
         // Maximised again, also when the user had restored or minimised it since.
-        workspace.showMaximized(button.target(main_));
+        workspace.showMaximized(button.target.open(main_));
         return;
     case Action::PrepareDocument:
         // Whatever the window held goes; File > Open then starts in the kind's folder with its filter.
@@ -152,9 +146,10 @@ void Form1::click(const Button& button) {
         return;
     case Action::OpenDatabase:
         // The menu stays where it is, and the window keeps the state the user left it in.
-        if (button.target)
-            workspace.show(button.target(main_));
+        workspace.show(button.target.open(main_));
         return;
+    case Action::Page:
+        return; // no button
     }
 }
 

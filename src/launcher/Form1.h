@@ -23,16 +23,24 @@ public:
     // window of the program has.
     static QWidget* openWindow(frmMain& main, const QString& key);
 
-    // The window a button opens, created on first use; nullptr while that window is not part of the program.
+    // Creates (on first use) and returns a window the program keeps once.
     using Opener = QWidget* (*)(frmMain&);
+    // A single-instance window: the key it is kept and reopened under (its class name) and how it is created.
+    struct Window {
+        QString (*key)();
+        Opener open;
+    };
 
-    enum class Action { OpenTool, PrepareDocument, OpenDatabase };
+    // What a row of the window list does when its button is clicked. A page has no button of its own: another page
+    // leads to it ("Next").
+    enum class Action { OpenTool, PrepareDocument, OpenDatabase, Page };
 
+    // One row of the window list: a menu button (Command1 ... Command19), or a page reached from another window.
     struct Button {
-        int number; // Command1 ... Command19
-        const char* caption;
+        int number;          // Command1 ... Command19; 0 for a page
+        const char* caption; // the button's caption; null for a page
         Action action;
-        Opener target;    // OpenTool, OpenDatabase
+        Window target;    // OpenTool, OpenDatabase, Page: the window it opens
         const char* kind; // PrepareDocument: the document kind the button sets
     };
 

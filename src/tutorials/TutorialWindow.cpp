@@ -1,5 +1,6 @@
 #include "tutorials/TutorialWindow.h"
 
+#include "core/DocumentKinds.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
 
@@ -16,7 +17,7 @@ using Tutorial = TutorialWindow::Tutorial;
 const Tutorial sprites{
     .name = "tutsprite",
     .caption = "Tutorial On Making Sprites",
-    .kind = "tutsprite",
+    .kind = kindTag::spritesNotes,
     .notesBox = "RichTextBox2",
     .clientArea = {789, 488},
     .text1 = {777, 305},
@@ -27,7 +28,7 @@ const Tutorial sprites{
 const Tutorial textures{
     .name = "tuttex",
     .caption = "Tutorial On Making Textures",
-    .kind = "tuttex",
+    .kind = kindTag::texturesNotes,
     .notesBox = "RichTextBox1",
     .clientArea = {780, 462},
     .text1 = {769, 305},
@@ -38,7 +39,7 @@ const Tutorial textures{
 const Tutorial images{
     .name = "tutmagifyg",
     .caption = "Tutorial On Making And Gathering Images For Your Game",
-    .kind = "tutmagifyg",
+    .kind = kindTag::imagesNotes,
     .notesBox = "RichTextBox1",
     .clientArea = {777, 487},
     .text1 = {761, 305},
@@ -49,7 +50,7 @@ const Tutorial images{
 const Tutorial cutScenes{
     .name = "tutmcsam",
     .caption = "Tutorial On Making Cut-Scenes and Movies For Your Game",
-    .kind = "tutmcsam",
+    .kind = kindTag::cutScenesNotes,
     .notesBox = "RichTextBox1",
     .clientArea = {789, 488},
     .text1 = {777, 305},
@@ -57,11 +58,11 @@ const Tutorial cutScenes{
     .commandTop = 440,
     .commandHeight = 41,
 };
-// These notes are saved under the kind "tuttod", not under the window's name.
+// These notes are saved under a kind whose tag is not the window's name.
 const Tutorial drama{
     .name = "tottod",
     .caption = "Tutorial On The Tools Of Drama",
-    .kind = "tuttod",
+    .kind = kindTag::dramaNotes,
     .notesBox = "RichTextBox1",
     .clientArea = {777, 448},
     .text1 = {761, 297},

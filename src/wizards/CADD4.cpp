@@ -1,5 +1,6 @@
 #include "wizards/CADD4.h"
 
+#include "core/DocumentKinds.h"
 #include "shell/ToolWindow.h"
 #include "wizards/CADD.h"
 #include "wizards/CADD2.h"
@@ -12,11 +13,7 @@
 
 namespace plotvane {
 
-namespace {
-
-const QString designDocumentKind = QStringLiteral("DesignDoc");
-
-} // namespace
+namespace {} // namespace
 
 CADD4::CADD4(frmMain& main)
     : WizardPage(main, "CADD4", "Create A Design Document Stage 4", {704, 437},
@@ -158,7 +155,7 @@ void CADD4::Command1_Click() {
     Workspace& workspace = main.workspace();
     workspace.hide(this);
     main.showDefaultDocument();
-    main.setDocumentKind(designDocumentKind);
+    main.setDocumentKind(QString::fromLatin1(kindTag::designDocument));
 
     // The wizard starts afresh next time; the alignment choice stays.
     for (QWidget* page : std::initializer_list<QWidget*>{stage1, stage2, stage3, this})

@@ -1,5 +1,6 @@
 #include "wizards/CASFSDG.h"
 
+#include "core/DocumentKinds.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
 #include "wizards/Story.h"
@@ -7,12 +8,6 @@
 #include <QPushButton>
 
 namespace plotvane {
-
-namespace {
-
-const QString storyKind = QStringLiteral("SFStoryDrivenGames");
-
-} // namespace
 
 CASFSDG::CASFSDG(frmMain& main)
     : WizardPage(
@@ -107,7 +102,7 @@ void CASFSDG::Command1_Click() {
     main.setDefaultDocumentText(composeStory(input, author, storyName));
     main.workspace().hide(this);
     main.showDefaultDocument();
-    main.setDocumentKind(storyKind);
+    main.setDocumentKind(QString::fromLatin1(kindTag::story));
 
     // The page starts afresh next time.
     for (int n = 1; n <= 6; ++n)

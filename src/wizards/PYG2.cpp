@@ -1,5 +1,6 @@
 #include "wizards/PYG2.h"
 
+#include "core/DocumentKinds.h"
 #include "shell/ToolWindow.h"
 #include "wizards/GamePlan.h"
 #include "wizards/PYG.h"
@@ -12,7 +13,6 @@ namespace plotvane {
 
 namespace {
 
-const QString gamePlanKind = QStringLiteral("GPlan");
 constexpr int items = 10;
 
 QString checkName(int item) {
@@ -133,7 +133,7 @@ void PYG2::Command1_Click() {
     // then both wizard windows out of the way. A closed introduction page stays closed.
     main.setDefaultDocumentText(composeGamePlan(answers));
     main.showDefaultDocument();
-    main.setDocumentKind(gamePlanKind);
+    main.setDocumentKind(QString::fromLatin1(kindTag::gamePlan));
     Workspace& workspace = main.workspace();
     if (PYG* introduction = workspace.find<PYG>(windowKey<PYG>()))
         workspace.hide(introduction);

@@ -1,5 +1,6 @@
 #include "wizards/PYGFD.h"
 
+#include "core/DocumentKinds.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
 #include "wizards/DistributionNumbers.h"
@@ -15,7 +16,6 @@ namespace plotvane {
 
 namespace {
 
-const QString reportKind = QStringLiteral("DistPrepRep");
 // The two counts as the user knows them.
 const QString quantityForInitialDistribution = QStringLiteral("the quantity for initial distribution");
 const QString copiesForThisPlace = QStringLiteral("the number of copies for this place");
@@ -191,7 +191,7 @@ void PYGFD::Command1_Click() {
 
     main.setDefaultDocumentText(composeDistributionReport(input, author, cost.value));
     main.showDefaultDocument();
-    main.setDocumentKind(reportKind);
+    main.setDocumentKind(QString::fromLatin1(kindTag::distributionReport));
 
     // Ready for the next place: empty boxes, counts of 0, and a dollar sign and a blank for the price.
     empty(QStringLiteral("Combo1"));

@@ -327,6 +327,24 @@ private slots:
         QCOMPARE(asked.file.filter.pattern, QStringLiteral("*.dsgndoc"));
     }
 
+    // Recovery reopens a page by its name: every page and tutorial of the program can be reopened, and a name the
+    // program does not know opens nothing.
+    void everyPageCanBeReopenedByItsName_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"CADD", "CADD2", "CADD3", "CADD4", "CASFSDG", "PYG", "PYG2", "PYGFD", "tutsprite",
+                                 "tuttex", "tutmagifyg", "tutmcsam", "tottod"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void everyPageCanBeReopenedByItsName() {
+        QFETCH(QString, name);
+        ShellFixture f;
+        QWidget* page = Form1::openWindow(*f.main, name);
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), name);
+        QCOMPARE(Form1::openWindow(*f.main, name), page);
+        QVERIFY(!Form1::openWindow(*f.main, name + QStringLiteral("X")));
+    }
+
     void showMenuBringsTheMenuBack() {
         ShellFixture f;
         click(f, QStringLiteral("Command9"));
