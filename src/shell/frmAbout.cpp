@@ -1,8 +1,8 @@
 #include "shell/frmAbout.h"
 
-#include "core/SystemInformation.h"
 #include "core/Version.h"
 #include "platform/Dialogs.h"
+#include "platform/SystemInformation.h"
 #include "shell/AppContext.h"
 #include "shell/Artwork.h"
 #include "shell/Look.h"

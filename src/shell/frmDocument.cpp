@@ -1,6 +1,6 @@
 #include "shell/frmDocument.h"
 
-#include "core/Placement.h"
+#include "platform/Placement.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 

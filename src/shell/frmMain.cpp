@@ -1,8 +1,8 @@
 #include "shell/frmMain.h"
 
 #include "core/DocumentKinds.h"
-#include "core/Placement.h"
 #include "core/WholeFile.h"
+#include "platform/Placement.h"
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
 #include "shell/ButtonKeys.h"

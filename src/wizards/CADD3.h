@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wizards/WizardPage.h"
+#include "shell/WizardPage.h"
 
 namespace plotvane {
 

@@ -1,11 +1,11 @@
 #include "wizards/PYGFD.h"
 
 #include "core/DocumentKinds.h"
+#include "shell/UpDown.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
 #include "wizards/DistributionNumbers.h"
 #include "wizards/DistributionReport.h"
-#include "wizards/UpDown.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "Find.h"
 #include "ShellFixture.h"
-#include "core/SystemInformation.h"
+#include "platform/SystemInformation.h"
 #include "shell/frmAbout.h"
 
 #include <QFile>

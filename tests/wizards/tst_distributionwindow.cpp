@@ -8,10 +8,10 @@
 #include "launcher/Form1.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
+#include "shell/UpDown.h"
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 #include "wizards/PYGFD.h"
-#include "wizards/UpDown.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "UserActions.h"
 #include "shell/Look.h"
-#include "wizards/WizardPage.h"
+#include "shell/WizardPage.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,10 +1,10 @@
-#include "wizards/WizardPage.h"
+#include "shell/WizardPage.h"
 
 #include "platform/TextLimits.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
+#include "shell/UpDown.h"
 #include "shell/frmMain.h"
-#include "wizards/UpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "core/Placement.h"
+#include "platform/Placement.h"
 
 #include "platform/SettingsStore.h"
 

@@ -1,4 +1,4 @@
-#include "core/SystemInformation.h"
+#include "platform/SystemInformation.h"
 
 #include "platform/MachineRegistry.h"
 #include "platform/ProcessStarter.h"

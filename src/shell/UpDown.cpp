@@ -1,4 +1,4 @@
-#include "wizards/UpDown.h"
+#include "shell/UpDown.h"
 
 #include <QToolButton>
 
