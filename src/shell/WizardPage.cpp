@@ -80,8 +80,31 @@ WizardPage::WizardPage(frmMain& main, const char* name, const char* caption, QSi
     setWindowTitle(QString::fromUtf8(caption));
     look::applyWindowLook(this);
     resize(clientArea);
-    for (const Control& control : controls)
-        create(control);
+    // A box is named, for a screen reader, by the caption above it: the label before it in the table is its buddy
+    // (the page's caption names a box no label comes before).
+    QLabel* lastLabel = nullptr;
+    for (const Control& control : controls) {
+        QWidget* widget = create(control);
+        switch (control.part) {
+        case Part::Label:
+        case Part::Heading:
+        case Part::Message:
+            lastLabel = qobject_cast<QLabel*>(widget);
+            break;
+        case Part::TextBox:
+        case Part::ComboBox:
+        case Part::RichTextBox:
+        case Part::TextArea:
+        case Part::UpDown:
+            if (lastLabel)
+                lastLabel->setBuddy(widget);
+            else
+                widget->setAccessibleName(windowTitle());
+            break;
+        default:
+            break;
+        }
+    }
     for (qsizetype i = 1; i < keyboardOrder.size(); ++i)
         setTabOrder(findChild<QWidget*>(keyboardOrder[i - 1]), findChild<QWidget*>(keyboardOrder[i]));
     watchBoxes();
@@ -168,7 +191,7 @@ void WizardPage::restoreTypedTexts(const QHash<QString, QString>& texts) {
         setBoxText(it.key(), it.value()); // a name the page no longer has is passed over
 }
 
-void WizardPage::create(const Control& control) {
+QWidget* WizardPage::create(const Control& control) {
     const QString text = QString::fromUtf8(control.text);
     QWidget* widget = nullptr;
     switch (control.part) {
@@ -262,6 +285,7 @@ void WizardPage::create(const Control& control) {
         widget->setEnabled(false);
         break;
     }
+    return widget;
 }
 
 QString WizardPage::read(const QString& name) const {

@@ -81,7 +81,7 @@ protected:
     template <class T> T* control(const QString& name) const { return findChild<T*>(name); }
 
 private:
-    void create(const Control& control);
+    QWidget* create(const Control& control);
     void watchBoxes();
     // The text of the box `name`; none when the page has no box of that name.
     std::optional<QString> boxText(const QString& name) const;

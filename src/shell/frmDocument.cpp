@@ -24,6 +24,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent), rtfText_(new RichTe
     setWindowTitle(QStringLiteral("frmDocument"));
     look::applyWindowLook(this);
     rtfText_->setObjectName(QStringLiteral("rtfText"));
+    rtfText_->setAccessibleName(QStringLiteral("Document text"));
     rtfText_->setLineWrapMode(QTextEdit::FixedPixelWidth);
     layoutTextBox();
 }

@@ -106,6 +106,7 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
             field->setGeometry(left + 128, place.fieldTop, fieldWidth, place.fieldHeight);
         }
         txtFields_[i] = field;
+        label->setBuddy(field); // names the field for a screen reader
         bind(i);
     }
 
@@ -113,6 +114,7 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid_->setGeometry(0, 256, 784, 119);
     grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid_->setAccessibleName(QStringLiteral("The entry in a table"));
     grdDataGrid_->verticalHeader()->hide();
     // A column name longer than its column is cut at its end, not at both ends, so that it still reads from its start.
     grdDataGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
