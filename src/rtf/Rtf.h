@@ -43,6 +43,10 @@ struct ReadResult {
 // Replaces the whole content of `document` with the RTF in `data`.
 ReadResult read(const QByteArray& data, QTextDocument& document);
 
+// Reads only the text of the RTF in `data`, with no formatting and no document: the same text as reading it into a
+// document and taking its plain text (paragraphs joined by LF), in a fraction of the time. Safe on any thread.
+ReadResult readText(const QByteArray& data, QString& text);
+
 // Reads RTF into a fragment, for pasting into a document at the cursor.
 ReadResult read(const QByteArray& data, QTextDocumentFragment& fragment);
 

@@ -164,14 +164,20 @@ SkippedContent skippedContent(std::string_view destination, const char* begin, c
 // Fills a QTextDocument through one QTextCursor, a run of equally formatted text at a time. A paragraph's block is
 // made when its first content or its end arrives, so the paragraph mark after the last paragraph adds no empty block.
 
+//
+// Given a text instead of a document, it gathers only the characters, paragraphs joined by LF as the document's
+// plain text has them, and makes no formats: the fast way to search files.
+
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(QTextDocument& document) : m_cursor(&document) { m_cursor.beginEditBlock(); }
+    explicit DocumentBuilder(QString& text) : m_text(&text) {}
 
     // The last paragraph may end without a paragraph mark; it keeps the format it was opened with.
     void finish() {
         flush();
-        m_cursor.endEditBlock();
+        if (!m_text)
+            m_cursor.endEditBlock();
     }
 
     void setTables(const std::unordered_map<int, Font>* fonts, const std::vector<QColor>* colors) {
@@ -219,7 +225,7 @@ public:
         if (!m_paragraphOpen)
             openParagraph(chars, align);
         flush();
-        if (align != m_paragraphAlign)
+        if (align != m_paragraphAlign && !m_text)
             m_cursor.setBlockFormat(blockFormat(align));
         m_paragraphOpen = false;
     }
@@ -235,7 +241,12 @@ private:
     }
 
     void openParagraph(const CharState& chars, Align align) {
-        if (m_firstParagraph) {
+        if (m_text) {
+            flush();
+            if (!m_firstParagraph)
+                m_text->append(QLatin1Char('\n'));
+            m_firstParagraph = false;
+        } else if (m_firstParagraph) {
             m_cursor.setBlockFormat(blockFormat(align));
             m_cursor.setBlockCharFormat(charFormat(chars));
             m_firstParagraph = false;
@@ -258,6 +269,11 @@ private:
     void flush() {
         if (m_runLength == 0)
             return;
+        if (m_text) {
+            m_text->append(reinterpret_cast<const QChar*>(m_run.data()), m_runLength);
+            m_runLength = 0;
+            return;
+        }
         // The document copies the text, so the buffer is lent to it without a copy of its own.
         m_cursor.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(m_run.data()), m_runLength),
                             charFormat(m_runChars));
@@ -317,6 +333,7 @@ private:
     }
 
     QTextCursor m_cursor;
+    QString* m_text = nullptr;   // the text gathered instead of a document, or null
     std::vector<char16_t> m_run; // the text of the run being gathered: m_runLength characters
     qsizetype m_runLength = 0;
     CharState m_runChars;
@@ -495,7 +512,9 @@ struct NoteNumbering {
 
 class Reader {
 public:
-    Reader(const char* begin, const char* end, QTextDocument& document) : m_p(begin), m_end(end), m_builder(document) {
+    // Reads into `target`: a QTextDocument, or a QString for the text alone.
+    template <class Target>
+    Reader(const char* begin, const char* end, Target& target) : m_p(begin), m_end(end), m_builder(target) {
         m_builder.setTables(&m_fonts, &m_colors);
     }
 
@@ -1841,6 +1860,35 @@ QStringList skippedContentNames(SkippedContent skipped) {
 
 ReadResult read(const QByteArray& data, QTextDocument& document) {
     return readInto(data, document);
+}
+
+ReadResult readText(const QByteArray& data, QString& text) {
+    const char* begin = data.constData();
+    const char* end = begin + data.size();
+    const ScanResult check = checkFile(begin, end);
+    if (check.error != ScanError::None)
+        return {false, errorMessage(check.error), {}};
+    QString read;
+    Reader reader(findRtfStart(begin, end), end, read);
+    reader.run();
+    // As a document's plain text has them: breaks and frame marks as LF, no-break spaces as spaces.
+    for (QChar& c : read) {
+        switch (c.unicode()) {
+        case 0xFDD0: // a frame's start and end in a document
+        case 0xFDD1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            c = QLatin1Char('\n');
+            break;
+        case QChar::Nbsp:
+            c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    text = std::move(read);
+    return {true, {}, reader.skipped()};
 }
 
 ReadResult read(const QByteArray& data, QTextDocumentFragment& fragment) {

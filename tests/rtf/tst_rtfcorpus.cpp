@@ -7,6 +7,7 @@
 #include "rtf/Rtf.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QHash>
 #include <QSet>
 #include <QTest>
@@ -68,6 +69,7 @@ private slots:
     void sameTextAsLibreOffice();
     void atLeast95PercentEqual();
     void knownDifferencesNameRealFiles();
+    void textAloneIsTheDocumentsText();
 };
 
 void TestRtfCorpus::sameTextAsLibreOffice_data() {
@@ -125,6 +127,31 @@ void TestRtfCorpus::knownDifferencesNameRealFiles() {
     for (auto it = differences.cbegin(); it != differences.cend(); ++it) {
         QVERIFY2(files.contains(it.key()), qPrintable(it.key()));
         QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key()));
+    }
+}
+
+// Searching reads the text alone, without a document: for every real-world file and every fixture it must find the
+// same text a document read from the file holds, and fail on the same files.
+void TestRtfCorpus::textAloneIsTheDocumentsText() {
+    QStringList paths;
+    for (const QString& name : corpusFiles())
+        paths << corpusPath(QStringLiteral("files/") + name);
+    QDirIterator fixtures(dataPath(QStringLiteral("rtf")), {QStringLiteral("*.rtf")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (fixtures.hasNext())
+        paths << fixtures.next();
+    QVERIFY(paths.size() > 220);
+    for (const QString& path : std::as_const(paths)) {
+        const QByteArray data = readFile(path);
+        QTextDocument document;
+        const rtf::ReadResult full = rtf::read(data, document);
+        QString text = QStringLiteral("left from before");
+        const rtf::ReadResult alone = rtf::readText(data, text);
+        QVERIFY2(full.ok == alone.ok, qPrintable(path));
+        if (!full.ok)
+            continue;
+        QVERIFY2(alone.skipped == full.skipped, qPrintable(path));
+        QCOMPARE(text, document.toPlainText());
     }
 }
 
