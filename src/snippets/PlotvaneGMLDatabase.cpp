@@ -19,6 +19,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <limits>
 
 namespace plotvane {
 
@@ -66,10 +67,18 @@ QString columnName(int index) {
     return QString::fromUtf8(columnNames[index]);
 }
 
+// `text` with every line ending, whatever its kind, as CR LF: how the code field gives back what it was given.
+QString withCrLf(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
 } // namespace
 
 PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
-    : main_(main), lblLabels_(columnCount), txtFields_(columnCount) {
+    : main_(main), lblLabels_(columnCount), txtFields_(columnCount), holdsWhole_(columnCount, true) {
     setObjectName(QStringLiteral("PlotvaneGMLDatabase"));
     setWindowTitle(QStringLiteral("Plotvane GML Database"));
     look::applyWindowLook(this);
@@ -99,7 +108,10 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
             code->setTabChangesFocus(true);
             field = code;
         } else {
-            field = new QLineEdit(this);
+            auto* line = new QLineEdit(this);
+            // Whatever the file holds or the user types, not only the 32,767 characters a line box keeps by default.
+            line->setMaxLength(std::numeric_limits<int>::max());
+            field = line;
         }
         if (i != yesNoColumn) {
             field->setObjectName(QStringLiteral("txtFields_%1").arg(i));
@@ -168,7 +180,7 @@ PlotvaneGMLDatabase::~PlotvaneGMLDatabase() {
 // An edit in a bound field becomes the current record's new value for its column.
 void PlotvaneGMLDatabase::bind(int index) {
     const auto edited = [this, index](const QVariant& value) {
-        if (!showing_)
+        if (!showing_ && holdsWhole_[index])
             datPrimaryRS_->Recordset().setValue(columnName(index), value);
     };
     if (index == yesNoColumn) {
@@ -182,8 +194,10 @@ void PlotvaneGMLDatabase::bind(int index) {
 }
 
 QString PlotvaneGMLDatabase::fieldText(int index) const {
+    // The code as typed, every character kept (plain text would turn no-break spaces into spaces), each line ending
+    // in CR LF.
     if (auto* code = qobject_cast<QPlainTextEdit*>(txtFields_[index]))
-        return code->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return code->document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     if (auto* line = qobject_cast<QLineEdit*>(txtFields_[index]))
         return line->text();
     return {};
@@ -195,22 +209,40 @@ void PlotvaneGMLDatabase::showRecord() {
     showing_ = true;
     for (int i = 0; i < columnCount; ++i) {
         const QVariant value = records.value(columnName(i));
+        const QString text = value.toString();
+        // A field that cannot show its value exactly as the file holds it is never written back: its edit would
+        // replace the value by the part the field could show.
+        bool whole = value.typeId() != QMetaType::QByteArray || text.toUtf8() == value.toByteArray();
         if (i == yesNoColumn) {
             chkFields_10_->setCheckState(value.isNull()   ? Qt::PartiallyChecked
                                          : value.toBool() ? Qt::Checked
                                                           : Qt::Unchecked);
-            chkFields_10_->setEnabled(current);
         } else if (auto* code = qobject_cast<QPlainTextEdit*>(txtFields_[i])) {
-            code->setPlainText(value.toString());
-            code->setReadOnly(!current);
+            code->setPlainText(text);
+            whole = whole && fieldText(i) == withCrLf(text);
         } else if (auto* line = qobject_cast<QLineEdit*>(txtFields_[i])) {
-            line->setText(value.toString());
-            line->setReadOnly(!current);
+            line->setText(text);
+            whole = whole && line->text() == text;
         }
+        holdsWhole_[i] = whole;
+        setEditable(i, current && whole);
     }
     if (!current)
         chkFields_10_->setCheckState(Qt::Unchecked);
     showing_ = false;
+}
+
+void PlotvaneGMLDatabase::setEditable(int index, bool editable) {
+    QWidget* field = txtFields_[index];
+    if (index == yesNoColumn)
+        field->setEnabled(editable);
+    else if (auto* code = qobject_cast<QPlainTextEdit*>(field))
+        code->setReadOnly(!editable);
+    else if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setReadOnly(!editable);
+    field->setToolTip(holdsWhole_[index] ? QString()
+                                         : QStringLiteral("This value cannot be shown exactly as the database holds "
+                                                          "it, so it cannot be changed here."));
 }
 
 void PlotvaneGMLDatabase::resizeEvent(QResizeEvent* event) {

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -497,6 +498,91 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0][6].toString(), typed);
         QCOMPARE(rows[1], threeEntries[1]);
+    }
+
+    // A value longer than a line box keeps by default is shown whole, and an edit of it loses nothing else.
+    void aLongValueIsShownAndWrittenWhole() {
+        DatabaseFixture f;
+        QString name;
+        for (int i = 0; name.size() < 40'000; ++i)
+            name += QString::number(i) + QLatin1Char(' ');
+        name = name.left(40'000) + QStringLiteral("END");
+        createDatabase(f.database(), {entry(1, name), entry(2, QStringLiteral("second"))});
+        f.open();
+        QCOMPARE(f.text(1), name);
+        QWidget* box = f.field(1);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        f.click(QStringLiteral("MoveNext"));
+        QVERIFY(f.messages().isEmpty());
+        const QString stored = f.names().first();
+        QCOMPARE(stored.size(), 40'002);
+        QCOMPARE(stored, name.chopped(1));
+    }
+
+    void aLargePasteIsKeptWhole() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        QString pasted;
+        pasted.reserve(1 << 20);
+        while (pasted.size() < (1 << 20))
+            pasted += QStringLiteral("instance_create(x, y, obj_%1); ").arg(pasted.size());
+        pasted.truncate(1 << 20);
+        QGuiApplication::clipboard()->setText(pasted);
+        QWidget* box = f.field(6);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.text(6).size(), pasted.size());
+        f.click(QStringLiteral("cmdUpdate"));
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(DirectSql(f.database()).rows()[0][6].toString(), pasted);
+    }
+
+    // Bytes that are no text cannot be shown as they are: that field cannot be changed, so the bytes are never
+    // replaced by what the field shows; the entry's other fields are written as usual.
+    void aValueNoFieldCanShowIsNeverWrittenBack() {
+        const QByteArray bytes("Ann \xff\xfe O'Neil");
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        DirectSql(f.database()).exec(QStringLiteral("UPDATE MainDataBase SET [Created By] = ? WHERE ID = 1"), {bytes});
+        const QByteArray before = fileBytes(f.database());
+        f.open();
+        auto* box = qobject_cast<QLineEdit*>(f.field(3));
+        QVERIFY(box->isReadOnly());
+        QVERIFY(!box->toolTip().isEmpty());
+        type(box, QStringLiteral(" Jr."));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        f.click(QStringLiteral("cmdUpdate"));
+        f.click(QStringLiteral("MoveNext"));
+        QCOMPARE(fileBytes(f.database()), before);
+        // The next entry's field is an ordinary one again.
+        QVERIFY(!qobject_cast<QLineEdit*>(f.field(3))->isReadOnly());
+        f.click(QStringLiteral("MovePrevious"));
+        f.retype(1, QStringLiteral("renamed"));
+        f.click(QStringLiteral("MoveNext"));
+        QVERIFY(f.messages().isEmpty());
+        const QVariantList row = DirectSql(f.database()).rows()[0];
+        QCOMPARE(row[1].toString(), QStringLiteral("renamed"));
+        QCOMPARE(row[3].toByteArray(), bytes);
+    }
+
+    // Characters the code field shows as something else in plain text, such as a no-break space, stay as they are.
+    void codeIsWrittenBackAsTyped() {
+        const QString code = QStringLiteral("a\u00a0=\u00a01;\u2028b = 2;");
+        DatabaseFixture f;
+        QVariantList first = entry(1, QStringLiteral("first"));
+        first[2] = code;
+        createDatabase(f.database(), {first, entry(2, QStringLiteral("second"))});
+        f.open();
+        QWidget* box = f.field(2);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        type(box, QStringLiteral("\nc = 3;"));
+        f.click(QStringLiteral("MoveNext"));
+        QCOMPARE(DirectSql(f.database()).rows()[0][2].toString(), code + QStringLiteral("\r\nc = 3;"));
     }
 
     void closingResetsTheMousePointer() {
