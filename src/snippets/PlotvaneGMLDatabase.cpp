@@ -125,6 +125,8 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid_->setGeometry(0, 256, 784, 119);
     grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves on to the next control, not to the next cell.
+    grdDataGrid_->setTabKeyNavigation(false);
     grdDataGrid_->verticalHeader()->hide();
     // A column name longer than its column is cut at its end, not at both ends, so that it still reads from its start.
     grdDataGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -146,9 +148,11 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
         {"Command1", "Print This Entry", 520, 97, &PlotvaneGMLDatabase::Command1_Click},
         {"cmdClose", "&Close", 656, 73, &PlotvaneGMLDatabase::cmdClose_Click},
     };
-    QWidget* previous = txtFields_.last();
+    // Tab goes through the fields, the grid, the buttons and the data control's arrows, as they sit.
     for (int i = 1; i < columnCount; ++i)
         setTabOrder(txtFields_[i - 1], txtFields_[i]);
+    setTabOrder(txtFields_.last(), grdDataGrid_);
+    QWidget* previous = grdDataGrid_;
     for (const Button& button : buttons) {
         auto* command = new QPushButton(QString::fromUtf8(button.caption), picButtons);
         command->setObjectName(QString::fromLatin1(button.name));
@@ -160,6 +164,11 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
 
     datPrimaryRS_ = new RecordNavigator(this);
     datPrimaryRS_->move(0, 416);
+    for (QWidget* arrow : datPrimaryRS_->buttons()) {
+        setTabOrder(previous, arrow);
+        previous = arrow;
+    }
+    datPrimaryRS_->addKeysTo(this);
     RecordSet& records = datPrimaryRS_->Recordset();
     connect(&records, &RecordSet::error, this, &PlotvaneGMLDatabase::datPrimaryRS_Error);
     connect(&records, &RecordSet::moveComplete, this, &PlotvaneGMLDatabase::datPrimaryRS_MoveComplete);

@@ -577,12 +577,101 @@ private slots:
         first[2] = code;
         createDatabase(f.database(), {first, entry(2, QStringLiteral("second"))});
         f.open();
-        QWidget* box = f.field(2);
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        auto* box = qobject_cast<QPlainTextEdit*>(f.field(2));
+        box->moveCursor(QTextCursor::End); // Ctrl+End is the key for the last entry
         type(box, QStringLiteral("\nc = 3;"));
         f.click(QStringLiteral("MoveNext"));
         QCOMPARE(DirectSql(f.database()).rows()[0][2].toString(), code + QStringLiteral("\r\nc = 3;"));
+    }
+
+    // Tab and Shift+Tab go from control to control, through the grid and on to the data control's arrows.
+    void tabReachesEveryControl() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        QStringList expected;
+        for (int index = 0; index < columnCount; ++index)
+            expected << (index == yesNoColumn ? QStringLiteral("chkFields_10")
+                                              : QStringLiteral("txtFields_%1").arg(index));
+        expected << QStringLiteral("grdDataGrid") << QStringLiteral("cmdAdd") << QStringLiteral("cmdUpdate")
+                 << QStringLiteral("cmdDelete") << QStringLiteral("Command1") << QStringLiteral("cmdClose")
+                 << QStringLiteral("MoveFirst") << QStringLiteral("MovePrevious") << QStringLiteral("MoveNext")
+                 << QStringLiteral("MoveLast");
+        f.field(0)->setFocus();
+        QStringList reached{QApplication::focusWidget()->objectName()};
+        while (reached.size() < expected.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached, expected);
+        QStringList back{reached.last()};
+        while (back.size() < expected.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(back, expected);
+        // An arrow reached by Tab is pressed with the space bar.
+        for (qsizetype i = 0; i < expected.indexOf(QStringLiteral("MoveNext")); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("MoveNext"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
+    }
+
+    // The record keys work wherever the focus is in the window, before a field's own use of the same keys.
+    void recordKeysMoveFromAnywhere_data() {
+        QTest::addColumn<QString>("focus");
+        for (const char* name : {"txtFields_1", "txtFields_2", "chkFields_10", "grdDataGrid", "cmdAdd", "MoveLast"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void recordKeysMoveFromAnywhere() {
+        QFETCH(QString, focus);
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        PlotvaneGMLDatabase* window = f.open();
+        QWidget* control = find<QWidget>(window, focus);
+        control->setFocus();
+        // In a field Ctrl+Home would otherwise go to its start: the caret is put elsewhere so that it could.
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->setCursorPosition(2);
+        const struct {
+            Qt::Key key;
+            const char* caption;
+        } steps[] = {
+            {Qt::Key_PageDown, "Record: 2"}, {Qt::Key_End, "Record: 3"},  {Qt::Key_PageDown, "Record: 3"},
+            {Qt::Key_PageUp, "Record: 2"},   {Qt::Key_Home, "Record: 1"}, {Qt::Key_PageUp, "Record: 1"},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key, Qt::ControlModifier);
+            QCOMPARE(f.caption(), QString::fromLatin1(step.caption));
+            QCOMPARE(QApplication::focusWidget(), control);
+        }
+        QCOMPARE(f.text(1), QStringLiteral("first"));
+        QVERIFY(f.messages().isEmpty());
+    }
+
+    // A key move writes what was typed, as an arrow does.
+    void aRecordKeyWritesTheEdit() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        f.retype(1, QStringLiteral("renamed"));
+        QTest::keyClick(f.field(1), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(f.caption(), QStringLiteral("Record: 3"));
+        QCOMPARE(f.names(), QStringList({"renamed", "second", "third"}));
+    }
+
+    void eachArrowNamesItsKey() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        PlotvaneGMLDatabase* window = f.open();
+        const QMap<QString, QString> tips = {{"MoveFirst", "First record (Ctrl+Home)"},
+                                             {"MovePrevious", "Previous record (Ctrl+Page Up)"},
+                                             {"MoveNext", "Next record (Ctrl+Page Down)"},
+                                             {"MoveLast", "Last record (Ctrl+End)"}};
+        for (auto tip = tips.begin(); tip != tips.end(); ++tip)
+            QCOMPARE(find<QWidget>(window, tip.key())->toolTip(), tip.value());
     }
 
     void closingResetsTheMousePointer() {
