@@ -263,7 +263,18 @@ void PlotvaneGMLDatabase::closeEvent(QCloseEvent* event) {
     // What was typed is written as a move to another record would write it; when that fails the window stays.
     RecordSet& records = datPrimaryRS_->Recordset();
     if (records.hasPendingChanges() && !records.updateBatch()) {
-        datPrimaryRS_Error(records.errorString());
+        // Edits of an entry another program has changed can never be written: the user may close the window
+        // without them, having copied them.
+        if (records.failure() == RecordSet::Failure::Changed) {
+            if (main_.dialogs().question(&main_, records.errorString() +
+                                                     QStringLiteral("\n\nClose the window anyway? Your changes to "
+                                                                    "this entry will be lost."))) {
+                event->accept();
+                return;
+            }
+        } else {
+            datPrimaryRS_Error(records.errorString());
+        }
         event->ignore();
         return;
     }

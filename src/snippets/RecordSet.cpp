@@ -31,6 +31,33 @@ std::optional<QString> identifier(const QString& text) {
     return std::nullopt;
 }
 
+// Whether two values read from the file are the same value: the same kind (text, number, bytes or nothing) and the
+// same content.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const auto kind = [](const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            return 0;
+        case QMetaType::QByteArray:
+            return 1;
+        default:
+            return 2;
+        }
+    };
+    if (kind(a) != kind(b))
+        return false;
+    switch (kind(a)) {
+    case 0:
+        return a.toString() == b.toString();
+    case 1:
+        return a.toByteArray() == b.toByteArray();
+    default:
+        return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+    }
+}
+
 } // namespace
 
 QString dataSourcePath(const QString& connectionString, const QString& dataFolder, QString* error) {
@@ -140,7 +167,15 @@ RecordSet::~RecordSet() = default;
 
 bool RecordSet::fail(const QString& description) {
     error_ = description;
+    if (failure_ == Failure::None)
+        failure_ = Failure::Other;
     emit error(description);
+    return false;
+}
+
+bool RecordSet::refuse(Failure failure, const QString& description) {
+    failure_ = failure;
+    error_ = description;
     return false;
 }
 
@@ -240,6 +275,7 @@ bool RecordSet::checkColumns(const SelectCommand& command) {
 }
 
 bool RecordSet::moveTo(int position) {
+    failure_ = Failure::None;
     if (!isOpen())
         return fail(QStringLiteral("The snippet database is not open."));
     if (hasPendingChanges() && !writeCurrent())
@@ -270,51 +306,69 @@ bool RecordSet::moveLast() {
 }
 
 void RecordSet::loadCurrent() {
-    const int columns = int(shape_.parent.columns.size());
-    current_ = QVariantList(columns);
+    current_ = QVariantList(shape_.parent.columns.size());
     if (!hasCurrent() || rows_[position_].isNew) {
         children_->setRows({});
         return;
     }
+    Entry entry;
+    if (!readEntry(rows_[position_].rowid, &entry))
+        fail(error_);
+    current_ = entry.values;
+    children_->setRows(std::move(entry.related));
+}
+
+// Reads row `rowid` as the command reads it, and the rows related to it. False, with the reason in error_, when the
+// file could not be read; a row that is not there reads as blank values with no related rows.
+bool RecordSet::readEntry(qint64 rowid, Entry* entry) {
+    const int columns = int(shape_.parent.columns.size());
+    entry->values = QVariantList(columns);
+    entry->related.clear();
+    entry->found = false;
     QStringList names;
     for (const QString& name : shape_.parent.columns)
         names << quoteIdentifier(name);
     QSqlQuery row(connection_->database());
+    row.setForwardOnly(true);
     row.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                     .arg(names.join(QLatin1Char(',')), quoteIdentifier(shape_.parent.table)));
-    row.addBindValue(rows_[position_].rowid);
+    row.addBindValue(rowid);
     if (!row.exec()) {
-        fail(QStringLiteral("The entry could not be read from \"%1\": %2")
-                 .arg(shown(path_), row.lastError().databaseText()));
-    } else if (row.next()) {
+        error_ = QStringLiteral("The entry could not be read from \"%1\": %2")
+                     .arg(shown(path_), row.lastError().databaseText());
+        return false;
+    }
+    if (row.next()) {
+        entry->found = true;
         for (int i = 0; i < columns; ++i)
-            current_[i] = row.value(i);
+            entry->values[i] = row.value(i);
     }
+    row.finish();
 
-    QVector<QVariantList> related;
-    const QVariant key = current_.value(column(shape_.parentKey));
-    if (!key.isNull()) {
-        QStringList childNames;
-        for (const QString& name : shape_.child.columns)
-            childNames << quoteIdentifier(name);
-        QSqlQuery child(connection_->database());
-        child.setForwardOnly(true);
-        child.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
-                          .arg(childNames.join(QLatin1Char(',')), quoteIdentifier(shape_.child.table),
-                               quoteIdentifier(shape_.childKey)));
-        child.addBindValue(key);
-        if (!child.exec()) {
-            fail(QStringLiteral("The related entries could not be read from \"%1\": %2")
-                     .arg(shown(path_), child.lastError().databaseText()));
-        }
-        while (child.next()) {
-            QVariantList values(childNames.size());
-            for (int i = 0; i < childNames.size(); ++i)
-                values[i] = child.value(i);
-            related.append(values);
-        }
+    const QVariant key = entry->values.value(column(shape_.parentKey));
+    if (key.isNull())
+        return true;
+    QStringList childNames;
+    for (const QString& name : shape_.child.columns)
+        childNames << quoteIdentifier(name);
+    QSqlQuery child(connection_->database());
+    child.setForwardOnly(true);
+    child.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                      .arg(childNames.join(QLatin1Char(',')), quoteIdentifier(shape_.child.table),
+                           quoteIdentifier(shape_.childKey)));
+    child.addBindValue(key);
+    if (!child.exec()) {
+        error_ = QStringLiteral("The related entries could not be read from \"%1\": %2")
+                     .arg(shown(path_), child.lastError().databaseText());
+        return false;
     }
-    children_->setRows(std::move(related));
+    while (child.next()) {
+        QVariantList values(childNames.size());
+        for (int i = 0; i < childNames.size(); ++i)
+            values[i] = child.value(i);
+        entry->related.append(values);
+    }
+    return true;
 }
 
 QVariant RecordSet::value(const QString& name) const {
@@ -379,7 +433,7 @@ bool RecordSet::writeCurrent() {
     for (int index : changed) {
         const std::optional<QVariant> value = stored(index, pending_.value(index));
         if (!value)
-            return false;
+            return refuse(Failure::Other, error_);
         names << quoteIdentifier(shape_.parent.columns[index]);
         values << *value;
     }
@@ -401,37 +455,80 @@ bool RecordSet::writeCurrent() {
     // An entry whose number changes moves to another row number: learn where it went.
     statement += QStringLiteral(" RETURNING rowid");
 
-    QSqlDatabase& database = connection_->database();
-    database.transaction();
-    QSqlQuery write(database);
+    if (!begin())
+        return false;
+    if (!row.isNew &&
+        !stillAsRead(row.rowid,
+                     QStringLiteral("This entry was changed or deleted by another program after you opened it, so "
+                                    "your changes were not written. They are still in the fields: copy them, then "
+                                    "close and reopen the window to see the entry as it is now.")))
+        return false;
+    QSqlQuery write(connection_->database());
     write.prepare(statement);
     for (const QVariant& value : values)
         write.addBindValue(value);
-    if (!write.exec()) {
+    if (!write.exec() || !write.next()) {
         const QString reason = writeFailure(write.lastError().databaseText());
         write.finish();
-        database.rollback();
-        error_ = reason;
-        return false;
-    }
-    if (!write.next()) {
-        write.finish();
-        database.rollback();
-        error_ =
-            QStringLiteral("This entry is no longer in \"%1\"; another program may have deleted it.").arg(shown(path_));
-        return false;
+        rollback();
+        return refuse(Failure::Other, reason);
     }
     const qint64 rowid = write.value(0).toLongLong();
     write.finish();
-    if (!database.commit()) {
-        error_ = writeFailure(database.lastError().databaseText());
-        database.rollback();
-        return false;
+    // The entry as it now stands, read before the end of the write so that no other program comes between.
+    Entry written;
+    if (!readEntry(rowid, &written)) {
+        rollback();
+        return refuse(Failure::Other, error_);
     }
+    if (!commit())
+        return false;
     row = {rowid, false};
     pending_.clear();
-    loadCurrent();
+    current_ = written.values;
+    children_->setRows(std::move(written.related));
     return true;
+}
+
+// Within a write: the row `rowid` still holds what was read into the current row, so it is the same entry, as this
+// window showed it. Another program may have changed it, deleted it, or deleted it and added another entry, which
+// the file may then keep under the same row number. If not, the write ends with nothing written and `changed` said.
+bool RecordSet::stillAsRead(qint64 rowid, const QString& changed) {
+    Entry now;
+    if (!readEntry(rowid, &now)) {
+        rollback();
+        return refuse(Failure::Other, error_);
+    }
+    bool same = now.found;
+    for (int i = 0; same && i < current_.size(); ++i)
+        same = sameValue(now.values.value(i), current_[i]);
+    if (!same) {
+        rollback();
+        return refuse(Failure::Changed, changed);
+    }
+    return true;
+}
+
+// Starts a write that no other program can come into until it ends.
+bool RecordSet::begin() {
+    QSqlQuery start(connection_->database());
+    if (start.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    return refuse(Failure::Other, writeFailure(start.lastError().databaseText()));
+}
+
+bool RecordSet::commit() {
+    QSqlQuery end(connection_->database());
+    if (end.exec(QStringLiteral("COMMIT")))
+        return true;
+    const QString reason = writeFailure(end.lastError().databaseText());
+    end.finish();
+    rollback();
+    return refuse(Failure::Other, reason);
+}
+
+void RecordSet::rollback() {
+    QSqlQuery(connection_->database()).exec(QStringLiteral("ROLLBACK"));
 }
 
 QString RecordSet::writeFailure(const QString& driverText) const {
@@ -451,6 +548,7 @@ QString RecordSet::writeFailure(const QString& driverText) const {
 }
 
 bool RecordSet::addNew() {
+    failure_ = Failure::None;
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so no entry can be added.");
         return false;
@@ -467,6 +565,7 @@ bool RecordSet::addNew() {
 }
 
 bool RecordSet::deleteCurrent() {
+    failure_ = Failure::None;
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so no entry can be deleted.");
         return false;
@@ -476,14 +575,26 @@ bool RecordSet::deleteCurrent() {
         return false;
     }
     if (!rows_[position_].isNew) {
+        const qint64 rowid = rows_[position_].rowid;
+        if (!begin())
+            return false;
+        if (!stillAsRead(rowid, QStringLiteral("This entry was changed or deleted by another program after you "
+                                               "opened it, so it was not deleted. Close and reopen the window to see "
+                                               "the entry as it is now.")))
+            return false;
         QSqlQuery remove(connection_->database());
         remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(shape_.parent.table)));
-        remove.addBindValue(rows_[position_].rowid);
+        remove.addBindValue(rowid);
         if (!remove.exec()) {
-            error_ = QStringLiteral("The entry could not be deleted from \"%1\": %2")
-                         .arg(shown(path_), remove.lastError().databaseText());
-            return false;
+            const QString reason = QStringLiteral("The entry could not be deleted from \"%1\": %2")
+                                       .arg(shown(path_), remove.lastError().databaseText());
+            remove.finish();
+            rollback();
+            return refuse(Failure::Other, reason);
         }
+        remove.finish();
+        if (!commit())
+            return false;
     }
     rows_.removeAt(position_);
     currentDeleted_ = true;
@@ -493,6 +604,7 @@ bool RecordSet::deleteCurrent() {
 }
 
 bool RecordSet::updateBatch() {
+    failure_ = Failure::None;
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so nothing can be written.");
         return false;

@@ -93,6 +93,16 @@ public:
 
     QString errorString() const { return error_; }
 
+    // What kind of failure the last operation met.
+    enum class Failure {
+        None,
+        // The entry in the file is no longer the one this set read: another program changed or deleted it. Its
+        // edits can never be written; only reading the file afresh helps.
+        Changed,
+        Other,
+    };
+    Failure failure() const { return failure_; }
+
     // The child rows of the current row under the command's chapter name, nullptr for any other name. The model
     // follows the current row as it moves.
     QAbstractItemModel* chapter(const QString& name) const;
@@ -110,12 +120,26 @@ private:
         bool isNew = false;
     };
 
+    struct Entry {
+        QVariantList values;
+        QVector<QVariantList> related;
+        bool found = false;
+    };
+
+    // Reports a failure of the set's own work through error().
     bool fail(const QString& description);
+    // Leaves a failure of an operation the caller asked for in errorString().
+    bool refuse(Failure failure, const QString& description);
     bool failOpen(const QString& description);
     bool checkColumns(const SelectCommand& command);
     bool moveTo(int position);
     void loadCurrent();
+    bool readEntry(qint64 rowid, Entry* entry);
     bool writeCurrent();
+    bool stillAsRead(qint64 rowid, const QString& changed);
+    bool begin();
+    bool commit();
+    void rollback();
     std::optional<QVariant> stored(int column, const QVariant& value);
     QString writeFailure(const QString& driverText) const;
     int column(const QString& name) const { return int(shape_.parent.columns.indexOf(name)); }
@@ -132,6 +156,7 @@ private:
     QHash<int, QVariant> pending_;
     std::unique_ptr<ChildRows> children_;
     QString error_;
+    Failure failure_ = Failure::None;
 };
 
 // The child rows of the current row, as a read-only table headed by the column names.

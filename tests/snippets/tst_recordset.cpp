@@ -17,6 +17,12 @@ using namespace plotvane::test;
 namespace {
 
 const QString nameColumn = QStringLiteral("Name Of Code");
+const QString authorColumn = QStringLiteral("Created By");
+
+const QString changedElsewhere =
+    QStringLiteral("This entry was changed or deleted by another program after you opened it, so your changes were "
+                   "not written. They are still in the fields: copy them, then close and reopen the window to see "
+                   "the entry as it is now.");
 
 struct Opened {
     QTemporaryDir dir;
@@ -25,6 +31,13 @@ struct Opened {
     std::unique_ptr<QSignalSpy> errors = std::make_unique<QSignalSpy>(&set, &RecordSet::error);
 
     bool open() { return set.open(connectionString, recordSource, dir.path()); }
+    // Another copy of the program on the same file.
+    std::unique_ptr<RecordSet> openOther() const {
+        auto other = std::make_unique<RecordSet>();
+        if (!other->open(connectionString, recordSource, dir.path()))
+            qFatal("%s", qPrintable(other->errorString()));
+        return other;
+    }
     QStringList names() const {
         QStringList found;
         for (const QVariantList& row : DirectSql(path).rows())
@@ -362,6 +375,95 @@ private slots:
         QVERIFY(!f.set.updateBatch());
         QVERIFY2(f.set.errorString().contains(QStringLiteral("\"one\"")), qPrintable(f.set.errorString()));
         QCOMPARE(DirectSql(f.path).rows()[0][0].toInt(), 1);
+    }
+
+    // Copies A and B of the program both show entry 3; A changes it, B edits it and writes: nothing of B's is
+    // written, B keeps its edit and stays on the entry.
+    void anEditOfAnEntryAnotherCopyChangedIsNotWritten_data() {
+        QTest::addColumn<QString>("changedColumn"); // empty: A deletes the entry
+        QTest::newRow("the same column") << nameColumn;
+        QTest::newRow("another column") << authorColumn;
+        QTest::newRow("deleted") << QString();
+    }
+    void anEditOfAnEntryAnotherCopyChangedIsNotWritten() {
+        QFETCH(QString, changedColumn);
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QVERIFY(f.open());
+        std::unique_ptr<RecordSet> a = f.openOther();
+        QVERIFY(a->moveLast());
+        QVERIFY(f.set.moveLast());
+        if (changedColumn.isEmpty()) {
+            QVERIFY(a->deleteCurrent());
+        } else {
+            QVERIFY(a->setValue(changedColumn, QStringLiteral("A's")));
+            QVERIFY(a->updateBatch());
+        }
+        const QList<QVariantList> afterA = DirectSql(f.path).rows();
+        QVERIFY(f.set.setValue(nameColumn, QStringLiteral("B's")));
+        QVERIFY(!f.set.updateBatch());
+        QCOMPARE(f.set.errorString(), changedElsewhere);
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Changed);
+        QCOMPARE(f.set.value(nameColumn).toString(), QStringLiteral("B's"));
+        QCOMPARE(DirectSql(f.path).rows(), afterA);
+        // The move that would write it does not happen.
+        QVERIFY(!f.set.moveFirst());
+        QCOMPARE(f.errors->count(), 1);
+        QCOMPARE(f.errors->first().first().toString(), changedElsewhere);
+        QCOMPARE(f.set.absolutePosition(), 3);
+        QCOMPARE(f.set.value(nameColumn).toString(), QStringLiteral("B's"));
+        QCOMPARE(DirectSql(f.path).rows(), afterA);
+    }
+
+    // A deletes entry 3, B edits it, A adds an entry, which the file numbers 3 again, and writes it; B writes: A's
+    // new entry must not take B's edit.
+    void aDeletedEntrysNumberGivenToANewOneDoesNotTakeAnotherCopysEdit() {
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QVERIFY(f.open());
+        std::unique_ptr<RecordSet> a = f.openOther();
+        QVERIFY(a->moveLast());
+        QVERIFY(f.set.moveLast());
+        QVERIFY(a->deleteCurrent());
+        QVERIFY(f.set.setValue(authorColumn, QStringLiteral("B's edit")));
+        QVERIFY(a->addNew());
+        QVERIFY(a->setValue(nameColumn, QStringLiteral("A's new")));
+        QVERIFY(a->updateBatch());
+        QCOMPARE(a->value(QStringLiteral("ID")).toInt(), 3); // the deleted entry's number, given again
+        const QList<QVariantList> afterA = DirectSql(f.path).rows();
+        QVERIFY(!f.set.updateBatch());
+        QCOMPARE(f.set.errorString(), changedElsewhere);
+        QCOMPARE(DirectSql(f.path).rows(), afterA);
+        QCOMPARE(afterA.last()[1].toString(), QStringLiteral("A's new"));
+        QVERIFY(afterA.last()[3].isNull());
+        // Deleting it is refused the same way: it is not the entry B shows.
+        QVERIFY(!f.set.deleteCurrent());
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Changed);
+        QCOMPARE(DirectSql(f.path).rows(), afterA);
+    }
+
+    // The check compares every kind of value a column may hold, and does not stand in the way of writes that take
+    // nothing from anyone: a copy's own successive writes, and writes of different entries.
+    void writesOfUnchangedEntriesGoAhead() {
+        Opened f;
+        createTableWithoutKey(f.path, {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b"))});
+        DirectSql(f.path).exec(QStringLiteral("UPDATE MainDataBase SET [Created By] = NULL, [ID] = 2.5, "
+                                              "[DLL's That This Code Uses] = x'00ff', [Game Maker Version] = 6 "
+                                              "WHERE rowid = 2"));
+        QVERIFY(f.open());
+        std::unique_ptr<RecordSet> a = f.openOther();
+        QVERIFY(f.set.moveLast());
+        for (const char* name : {"first edit", "second edit"}) {
+            QVERIFY(f.set.setValue(nameColumn, QString::fromLatin1(name)));
+            QVERIFY2(f.set.updateBatch(), qPrintable(f.set.errorString()));
+            QVERIFY(a->setValue(nameColumn, QStringLiteral("A's ") + QString::fromLatin1(name)));
+            QVERIFY2(a->updateBatch(), qPrintable(a->errorString()));
+        }
+        QVERIFY(f.set.deleteCurrent());
+        QCOMPARE(f.names(), QStringList({"A's second edit"}));
+        QCOMPARE(f.errors->count(), 0);
     }
 
     void inputIsStoredAsTyped_data() {

@@ -10,6 +10,7 @@
 #include "shell/RichTextBox.h"
 #include "shell/frmDocument.h"
 #include "snippets/PlotvaneGMLDatabase.h"
+#include "snippets/RecordSet.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -485,6 +486,52 @@ private slots:
         f.retype(0, QStringLiteral("2"));
         f.click(QStringLiteral("cmdUpdate"));
         QCOMPARE(f.names(), QStringList({"first", "renamed", "third"}));
+    }
+
+    // Another copy of the program (A) deletes the entry this window (B) shows, adds one that takes its number and
+    // writes it; B's edit is not written over A's entry, B keeps it, says why, and stays on the entry. Closing, B
+    // asks before leaving the edit unwritten.
+    void anEntryAnotherCopyReplacedKeepsItsEdits() {
+        const QString changed = QStringLiteral(
+            "This entry was changed or deleted by another program after you opened it, so your changes were not "
+            "written. They are still in the fields: copy them, then close and reopen the window to see the entry as "
+            "it is now.");
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QPointer<PlotvaneGMLDatabase> window = f.open();
+        RecordSet a;
+        QVERIFY(a.open(connectionString, recordSource, f.dataFolder()));
+        QVERIFY(a.moveLast());
+        f.click(QStringLiteral("MoveLast"));
+        QVERIFY(a.deleteCurrent());
+        f.retype(3, QStringLiteral("B's author"));
+        QVERIFY(a.addNew());
+        QVERIFY(a.setValue(QStringLiteral("Name Of Code"), QStringLiteral("A's new")));
+        QVERIFY(a.updateBatch());
+        QCOMPARE(a.value(QStringLiteral("ID")).toInt(), 3);
+        const QByteArray afterA = fileBytes(f.database());
+
+        f.click(QStringLiteral("cmdUpdate"));
+        QCOMPARE(f.messages(), QStringList(changed));
+        f.click(QStringLiteral("MoveFirst"));
+        QCOMPARE(f.messages(), QStringList({changed, QStringLiteral("Data error event hit err:") + changed}));
+        QCOMPARE(f.caption(), QStringLiteral("Record: 3"));
+        QCOMPARE(f.text(1), QStringLiteral("third"));
+        QCOMPARE(f.text(3), QStringLiteral("B's author"));
+        QCOMPARE(fileBytes(f.database()), afterA);
+
+        f.dialogs.answer(QStringLiteral("no"));
+        f.click(QStringLiteral("cmdClose"));
+        QCOMPARE(f.dialogs.last().kind, Kind::Question);
+        QCOMPARE(f.dialogs.last().text,
+                 changed + QStringLiteral("\n\nClose the window anyway? Your changes to this entry will be lost."));
+        QVERIFY(window && f.main->workspace().isShown(window));
+        QCOMPARE(f.text(3), QStringLiteral("B's author"));
+        f.dialogs.answer(QStringLiteral("yes"));
+        f.click(QStringLiteral("cmdClose"));
+        QTRY_VERIFY(!window);
+        QCOMPARE(fileBytes(f.database()), afterA);
+        QCOMPARE(f.names(), QStringList({"first", "second", "A's new"}));
     }
 
     void quotesAndSqlAreStoredAsTyped() {
