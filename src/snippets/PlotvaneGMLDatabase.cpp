@@ -265,7 +265,7 @@ void PlotvaneGMLDatabase::closeEvent(QCloseEvent* event) {
     if (records.hasPendingChanges() && !records.updateBatch()) {
         // Edits of an entry another program has changed can never be written: the user may close the window
         // without them, having copied them.
-        if (records.failure() == RecordSet::Failure::Changed) {
+        if (records.failure() == RecordSet::Failure::Stale) {
             if (main_.dialogs().question(&main_, records.errorString() +
                                                      QStringLiteral("\n\nClose the window anyway? Your changes to "
                                                                     "this entry will be lost."))) {

@@ -10,6 +10,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace plotvane::snippets {
 
@@ -215,6 +218,9 @@ bool RecordSet::open(const QString& connectionString, const QString& recordSourc
     if (!connection_->open(path_))
         return failOpen(QStringLiteral("The snippet database \"%1\" could not be opened: %2")
                             .arg(shown(path_), connection_->errorText()));
+    identity_.reset();
+    if (struct stat opened{}; ::stat(QFile::encodeName(path_).constData(), &opened) == 0)
+        identity_ = std::pair<quint64, quint64>(opened.st_dev, opened.st_ino);
     if (!checkColumns(shape_.parent) || !checkColumns(shape_.child))
         return false;
 
@@ -455,7 +461,7 @@ bool RecordSet::writeCurrent() {
     // An entry whose number changes moves to another row number: learn where it went.
     statement += QStringLiteral(" RETURNING rowid");
 
-    if (!begin())
+    if (!begin(false))
         return false;
     if (!row.isNew &&
         !stillAsRead(row.rowid,
@@ -468,10 +474,10 @@ bool RecordSet::writeCurrent() {
     for (const QVariant& value : values)
         write.addBindValue(value);
     if (!write.exec() || !write.next()) {
-        const QString reason = writeFailure(write.lastError().databaseText());
+        const QString reason = write.lastError().databaseText();
         write.finish();
         rollback();
-        return refuse(Failure::Other, reason);
+        return refuseWrite(reason, false);
     }
     const qint64 rowid = write.value(0).toLongLong();
     write.finish();
@@ -481,7 +487,7 @@ bool RecordSet::writeCurrent() {
         rollback();
         return refuse(Failure::Other, error_);
     }
-    if (!commit())
+    if (!commit(false))
         return false;
     row = {rowid, false};
     pending_.clear();
@@ -504,27 +510,68 @@ bool RecordSet::stillAsRead(qint64 rowid, const QString& changed) {
         same = sameValue(now.values.value(i), current_[i]);
     if (!same) {
         rollback();
-        return refuse(Failure::Changed, changed);
+        return refuse(Failure::Stale, changed);
     }
     return true;
 }
 
-// Starts a write that no other program can come into until it ends.
-bool RecordSet::begin() {
+// Starts a write (of an edit, or a delete) that no other program can come into until it ends.
+bool RecordSet::begin(bool deleting) {
+    if (fileState() != FileState::Same)
+        return refuseWrite({}, deleting);
     QSqlQuery start(connection_->database());
     if (start.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return true;
-    return refuse(Failure::Other, writeFailure(start.lastError().databaseText()));
+    return refuseWrite(start.lastError().databaseText(), deleting);
 }
 
-bool RecordSet::commit() {
+bool RecordSet::commit(bool deleting) {
     QSqlQuery end(connection_->database());
     if (end.exec(QStringLiteral("COMMIT")))
         return true;
-    const QString reason = writeFailure(end.lastError().databaseText());
+    const QString reason = end.lastError().databaseText();
     end.finish();
     rollback();
-    return refuse(Failure::Other, reason);
+    return refuseWrite(reason, deleting);
+}
+
+// Whether the path still names the file this set opened. A file deleted or replaced while it is open stays open as
+// it was, where nothing can be written any more.
+RecordSet::FileState RecordSet::fileState() const {
+    if (!identity_)
+        return FileState::Same;
+    struct stat now {};
+    if (::stat(QFile::encodeName(path_).constData(), &now) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Removed : FileState::Same;
+    return std::pair<quint64, quint64>(now.st_dev, now.st_ino) == *identity_ ? FileState::Same : FileState::Replaced;
+}
+
+// A write of an edit, or a delete, failed with the engine's `driverText`: says why, in the user's terms.
+bool RecordSet::refuseWrite(const QString& driverText, bool deleting) {
+    const FileState state = fileState();
+    if (state != FileState::Same) {
+        QString message = state == FileState::Removed
+                              ? QStringLiteral("The snippet database \"%1\" was removed while this window was open, ")
+                              : QStringLiteral("The snippet database \"%1\" was replaced by another file while this "
+                                               "window was open, ");
+        message = message.arg(shown(path_));
+        if (deleting)
+            message += QStringLiteral("so the entry was not deleted.");
+        else
+            message += QStringLiteral("so your changes were not written. They are still in the fields: copy them");
+        if (state == FileState::Replaced)
+            message += deleting ? QStringLiteral(" Close and reopen the window to see the entries of the file that "
+                                                 "is there now.")
+                                : QStringLiteral(", then close and reopen the window to see the entries of the file "
+                                                 "that is there now.");
+        else if (!deleting)
+            message += QStringLiteral(" before you close the window.");
+        return refuse(Failure::Stale, message);
+    }
+    if (deleting)
+        return refuse(Failure::Other,
+                      QStringLiteral("The entry could not be deleted from \"%1\": %2").arg(shown(path_), driverText));
+    return refuse(Failure::Other, writeFailure(driverText));
 }
 
 void RecordSet::rollback() {
@@ -576,7 +623,7 @@ bool RecordSet::deleteCurrent() {
     }
     if (!rows_[position_].isNew) {
         const qint64 rowid = rows_[position_].rowid;
-        if (!begin())
+        if (!begin(true))
             return false;
         if (!stillAsRead(rowid, QStringLiteral("This entry was changed or deleted by another program after you "
                                                "opened it, so it was not deleted. Close and reopen the window to see "
@@ -586,14 +633,13 @@ bool RecordSet::deleteCurrent() {
         remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(shape_.parent.table)));
         remove.addBindValue(rowid);
         if (!remove.exec()) {
-            const QString reason = QStringLiteral("The entry could not be deleted from \"%1\": %2")
-                                       .arg(shown(path_), remove.lastError().databaseText());
+            const QString reason = remove.lastError().databaseText();
             remove.finish();
             rollback();
-            return refuse(Failure::Other, reason);
+            return refuseWrite(reason, true);
         }
         remove.finish();
-        if (!commit())
+        if (!commit(true))
             return false;
     }
     rows_.removeAt(position_);

@@ -96,9 +96,9 @@ public:
     // What kind of failure the last operation met.
     enum class Failure {
         None,
-        // The entry in the file is no longer the one this set read: another program changed or deleted it. Its
-        // edits can never be written; only reading the file afresh helps.
-        Changed,
+        // What this set read is no longer there as it was: another program changed or deleted the entry, or removed
+        // or replaced the file. Its edits can never be written; only reading the file afresh helps.
+        Stale,
         Other,
     };
     Failure failure() const { return failure_; }
@@ -136,9 +136,12 @@ private:
     void loadCurrent();
     bool readEntry(qint64 rowid, Entry* entry);
     bool writeCurrent();
+    enum class FileState { Same, Removed, Replaced };
+    FileState fileState() const;
+    bool refuseWrite(const QString& driverText, bool deleting);
     bool stillAsRead(qint64 rowid, const QString& changed);
-    bool begin();
-    bool commit();
+    bool begin(bool deleting);
+    bool commit(bool deleting);
     void rollback();
     std::optional<QVariant> stored(int column, const QVariant& value);
     QString writeFailure(const QString& driverText) const;
@@ -146,6 +149,8 @@ private:
 
     std::unique_ptr<SqlConnection> connection_;
     QString path_;
+    // Which file the path named when it was opened: its device and inode numbers, when they could be learnt.
+    std::optional<std::pair<quint64, quint64>> identity_;
     ShapeCommand shape_;
     QVector<Kind> kinds_;
     QString rowidAlias_; // the column that is the table's row number, if one is

@@ -404,7 +404,7 @@ private slots:
         QVERIFY(f.set.setValue(nameColumn, QStringLiteral("B's")));
         QVERIFY(!f.set.updateBatch());
         QCOMPARE(f.set.errorString(), changedElsewhere);
-        QCOMPARE(f.set.failure(), RecordSet::Failure::Changed);
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Stale);
         QCOMPARE(f.set.value(nameColumn).toString(), QStringLiteral("B's"));
         QCOMPARE(DirectSql(f.path).rows(), afterA);
         // The move that would write it does not happen.
@@ -440,7 +440,7 @@ private slots:
         QVERIFY(afterA.last()[3].isNull());
         // Deleting it is refused the same way: it is not the entry B shows.
         QVERIFY(!f.set.deleteCurrent());
-        QCOMPARE(f.set.failure(), RecordSet::Failure::Changed);
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Stale);
         QCOMPARE(DirectSql(f.path).rows(), afterA);
     }
 
@@ -464,6 +464,58 @@ private slots:
         QVERIFY(f.set.deleteCurrent());
         QCOMPARE(f.names(), QStringList({"A's second edit"}));
         QCOMPARE(f.errors->count(), 0);
+    }
+
+    // The file is deleted, or another file put in its place, while the set is open: nothing is written anywhere,
+    // the edit is kept, and the message says what happened to which file.
+    void aFileRemovedOrReplacedWhileOpenIsNamed_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("deleting"); // delete the entry instead of writing an edit
+        QTest::addColumn<QString>("message");
+        const QString removed = QStringLiteral("The snippet database \"%1\" was removed while this window was open, ");
+        const QString replaced =
+            QStringLiteral("The snippet database \"%1\" was replaced by another file while this window was open, ");
+        QTest::newRow("removed, edit") << false << false
+                                       << removed + "so your changes were not written. They are still in the fields: "
+                                                    "copy them before you close the window.";
+        QTest::newRow("replaced, edit")
+            << true << false
+            << replaced + "so your changes were not written. They are still in the fields: copy them, then close and "
+                          "reopen the window to see the entries of the file that is there now.";
+        QTest::newRow("removed, delete") << false << true << removed + "so the entry was not deleted.";
+        QTest::newRow("replaced, delete") << true << true
+                                          << replaced + "so the entry was not deleted. Close and reopen the window "
+                                                        "to see the entries of the file that is there now.";
+    }
+    void aFileRemovedOrReplacedWhileOpenIsNamed() {
+        QFETCH(bool, replaced);
+        QFETCH(bool, deleting);
+        QFETCH(QString, message);
+        Opened f;
+        createDatabase(f.path, {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b"))});
+        QVERIFY(f.open());
+        if (replaced) {
+            const QString other = f.dir.filePath(QStringLiteral("other.mdb"));
+            createDatabase(other, {entry(1, QStringLiteral("other a"))});
+            QVERIFY(QFile::remove(f.path));
+            QVERIFY(QFile::rename(other, f.path));
+        } else {
+            QVERIFY(QFile::remove(f.path));
+        }
+        const QByteArray before = fileBytes(f.path);
+        if (deleting) {
+            QVERIFY(!f.set.deleteCurrent());
+        } else {
+            QVERIFY(f.set.setValue(nameColumn, QStringLiteral("typed")));
+            QVERIFY(!f.set.updateBatch());
+            QCOMPARE(f.set.value(nameColumn).toString(), QStringLiteral("typed"));
+        }
+        QCOMPARE(f.set.errorString(), message.arg(f.path));
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Stale);
+        QCOMPARE(f.set.absolutePosition(), 1);
+        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 replaced ? QStringList(databaseFileName) : QStringList());
     }
 
     void inputIsStoredAsTyped_data() {

@@ -534,6 +534,27 @@ private slots:
         QCOMPARE(f.names(), QStringList({"first", "second", "A's new"}));
     }
 
+    void aRemovedFileIsNamedAndTheTextKept() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QPointer<PlotvaneGMLDatabase> window = f.open();
+        f.retype(1, QStringLiteral("typed"));
+        QVERIFY(QFile::remove(f.database()));
+        f.click(QStringLiteral("cmdUpdate"));
+        const QString removed = QStringLiteral("The snippet database \"%1\" was removed while this window was open, "
+                                               "so your changes were not written. They are still in the fields: copy "
+                                               "them before you close the window.")
+                                    .arg(f.database());
+        QCOMPARE(f.messages(), QStringList(removed));
+        QCOMPARE(f.text(1), QStringLiteral("typed"));
+        f.dialogs.answer(QStringLiteral("yes"));
+        f.click(QStringLiteral("cmdClose"));
+        QCOMPARE(f.dialogs.last().kind, Kind::Question);
+        QVERIFY(f.dialogs.last().text.startsWith(removed));
+        QTRY_VERIFY(!window);
+        QVERIFY(!QFileInfo::exists(f.database()));
+    }
+
     void quotesAndSqlAreStoredAsTyped() {
         const QString typed = QStringLiteral("x'); DELETE FROM MainDataBase; -- \"[ID]\" = ?");
         DatabaseFixture f;
