@@ -172,6 +172,7 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     RecordSet& records = datPrimaryRS_->Recordset();
     connect(&records, &RecordSet::error, this, &PlotvaneGMLDatabase::datPrimaryRS_Error);
     connect(&records, &RecordSet::moveComplete, this, &PlotvaneGMLDatabase::datPrimaryRS_MoveComplete);
+    records.setAskToRetry([this](const QString& message) { return main_.dialogs().retryCancel(&main_, message); });
 
     // Load: the data control opens its record source; the grid shows the current record's related rows.
     showRecord();
@@ -262,23 +263,27 @@ void PlotvaneGMLDatabase::resizeEvent(QResizeEvent* event) {
 void PlotvaneGMLDatabase::closeEvent(QCloseEvent* event) {
     // What was typed is written as a move to another record would write it; when that fails the window stays.
     RecordSet& records = datPrimaryRS_->Recordset();
-    if (records.hasPendingChanges() && !records.updateBatch()) {
-        // Edits of an entry another program has changed can never be written: the user may close the window
-        // without them, having copied them.
-        if (records.failure() == RecordSet::Failure::Stale) {
-            if (main_.dialogs().question(&main_, records.errorString() +
-                                                     QStringLiteral("\n\nClose the window anyway? Your changes to "
-                                                                    "this entry will be lost."))) {
-                event->accept();
-                return;
-            }
-        } else {
-            datPrimaryRS_Error(records.errorString());
-        }
-        event->ignore();
+    if (!records.hasPendingChanges() || records.updateBatch()) {
+        event->accept();
         return;
     }
-    event->accept();
+    switch (records.failure()) {
+    case RecordSet::Failure::Cancelled: // the user chose not to wait for a locked file
+        break;
+    case RecordSet::Failure::Stale:
+        // Edits of an entry another program has changed, or of a file that is gone, can never be written: the user
+        // may close the window without them, having copied them.
+        if (main_.dialogs().question(&main_, records.errorString() +
+                                                 QStringLiteral("\n\nClose the window anyway? Your changes to this "
+                                                                "entry will be lost."))) {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        datPrimaryRS_Error(records.errorString());
+    }
+    event->ignore();
 }
 
 void PlotvaneGMLDatabase::datPrimaryRS_Error(const QString& description) {
@@ -296,27 +301,38 @@ void PlotvaneGMLDatabase::datPrimaryRS_MoveComplete() {
 void PlotvaneGMLDatabase::cmdAdd_Click() {
     RecordSet& records = datPrimaryRS_->Recordset();
     if (!records.addNew())
-        main_.dialogs().messageBox(&main_, records.errorString());
+        showFailure();
 }
 
 void PlotvaneGMLDatabase::cmdDelete_Click() {
     RecordSet& records = datPrimaryRS_->Recordset();
     if (!records.deleteCurrent()) {
-        main_.dialogs().messageBox(&main_, records.errorString());
+        showFailure();
         return;
     }
     // Deleting the only entry leaves none to show: blank fields, and nothing went wrong.
     if (records.moveNext() && records.isEOF())
         records.moveLast();
+    // Also when the move to the next entry did not happen (a locked file): the deleted entry is not shown.
+    if (!records.hasCurrent())
+        datPrimaryRS_MoveComplete();
 }
 
 void PlotvaneGMLDatabase::cmdUpdate_Click() {
     RecordSet& records = datPrimaryRS_->Recordset();
     if (!records.updateBatch()) {
-        main_.dialogs().messageBox(&main_, records.errorString());
+        showFailure();
         return;
     }
     showRecord();
+}
+
+// An add, delete or update failed: its description alone, unless there is nothing to say (the user chose not to
+// wait for a locked file).
+void PlotvaneGMLDatabase::showFailure() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (records.failure() != RecordSet::Failure::Cancelled)
+        main_.dialogs().messageBox(&main_, records.errorString());
 }
 
 void PlotvaneGMLDatabase::cmdClose_Click() {

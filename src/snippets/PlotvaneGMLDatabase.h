@@ -38,6 +38,7 @@ protected:
 private:
     void datPrimaryRS_Error(const QString& description);
     void datPrimaryRS_MoveComplete();
+    void showFailure();
     // Shows the current record in the bound fields, or blank, read-only fields when there is none.
     void showRecord();
     QString fieldText(int index) const;

@@ -182,14 +182,23 @@ bool RecordSet::refuse(Failure failure, const QString& description) {
     return false;
 }
 
+// Opening stopped: at a locked file the user chose not to wait for, which the next action tries again, or for
+// `description`, which is reported unless the opening was such a try.
 bool RecordSet::failOpen(const QString& description) {
     connection_.reset();
     rows_.clear();
     position_ = 0;
+    current_.clear();
+    lockedAtOpen_ = failure_ == Failure::Cancelled;
+    if (lockedAtOpen_)
+        return false;
+    if (reopening_)
+        return refuse(Failure::Other, description);
     return fail(description);
 }
 
 bool RecordSet::open(const QString& connectionString, const QString& recordSource, const QString& dataFolder) {
+    openedWith_ = {connectionString, recordSource, dataFolder};
     connection_.reset();
     rows_.clear();
     position_ = 0;
@@ -197,13 +206,37 @@ bool RecordSet::open(const QString& connectionString, const QString& recordSourc
     pending_.clear();
     current_.clear();
     error_.clear();
+    failure_ = Failure::None;
+    lockedAtOpen_ = false;
+    opening_ = true;
+    const bool opened = openSource(connectionString, recordSource, dataFolder);
+    opening_ = false;
+    return opened;
+}
 
+// Opens anew a set whose opening stopped at a locked file, as the first step of an action. False when it is still
+// not open: the user chose again not to wait, or the opening failed, which is said as that action's failure.
+bool RecordSet::reopenIfLocked() {
+    failure_ = Failure::None;
+    if (isOpen() || !lockedAtOpen_)
+        return true;
+    reopening_ = true;
+    const bool opened = open(openedWith_[0], openedWith_[1], openedWith_[2]);
+    reopening_ = false;
+    return opened;
+}
+
+bool RecordSet::openSource(const QString& connectionString, const QString& recordSource, const QString& dataFolder) {
     QString problem;
     const std::optional<ShapeCommand> shape = parseShapeCommand(recordSource, &problem);
     if (!shape)
         return failOpen(problem);
     shape_ = *shape;
-    children_ = std::make_unique<ChildRows>(shape_.child.columns);
+    // The grid keeps showing this model, also when the set opens again.
+    if (children_)
+        children_->setColumns(shape_.child.columns);
+    else
+        children_ = std::make_unique<ChildRows>(shape_.child.columns);
     path_ = dataSourcePath(connectionString, dataFolder, &problem);
     if (path_.isEmpty())
         return failOpen(problem);
@@ -226,20 +259,20 @@ bool RecordSet::open(const QString& connectionString, const QString& recordSourc
 
     QSqlQuery rows(connection_->database());
     rows.setForwardOnly(true);
-    if (!rows.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdentifier(shape_.parent.table))))
+    if (!run(rows, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdentifier(shape_.parent.table))))
         return failOpen(QStringLiteral("The entries of \"%1\" could not be read: %2")
                             .arg(shown(path_), rows.lastError().databaseText()));
     while (rows.next())
         rows_.append({rows.value(0).toLongLong(), false});
-    if (!rows_.isEmpty())
-        return moveTo(0);
+    if (!rows_.isEmpty() && !moveTo(0))
+        return failOpen(error_);
     return true;
 }
 
 // Learns the type of every column the command reads, and fails when the table or a column is missing.
 bool RecordSet::checkColumns(const SelectCommand& command) {
     QSqlQuery info(connection_->database());
-    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(command.table))))
+    if (!run(info, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(command.table))))
         return failOpen(QStringLiteral("\"%1\" cannot be read as a snippet database: %2.")
                             .arg(shown(path_), info.lastError().databaseText()));
     QHash<QString, QString> types;
@@ -280,47 +313,54 @@ bool RecordSet::checkColumns(const SelectCommand& command) {
     return true;
 }
 
+// The move stops, where it is, when the current row's edits cannot be written or the user chose not to wait for a
+// locked file; the first is reported.
 bool RecordSet::moveTo(int position) {
-    failure_ = Failure::None;
     if (!isOpen())
         return fail(QStringLiteral("The snippet database is not open."));
     if (hasPendingChanges() && !writeCurrent())
-        return fail(error_);
-    position_ = std::clamp(position, -1, int(rows_.size()));
+        return failMove();
+    const int target = std::clamp(position, -1, int(rows_.size()));
+    Entry entry;
+    if (target >= 0 && target < rows_.size() && !rows_[target].isNew && !readEntry(rows_[target].rowid, &entry)) {
+        if (failure_ == Failure::Cancelled)
+            return false;
+        fail(error_); // shown blank
+    }
+    position_ = target;
     currentDeleted_ = false;
     pending_.clear();
-    loadCurrent();
+    show(std::move(entry));
     emit moveComplete();
     return true;
 }
 
+bool RecordSet::failMove() {
+    return failure_ == Failure::Cancelled ? false : fail(error_);
+}
+
 bool RecordSet::moveFirst() {
-    return moveTo(0);
+    return reopenIfLocked() ? moveTo(0) : failMove();
 }
 
 bool RecordSet::movePrevious() {
-    return moveTo(position_ - 1);
+    return reopenIfLocked() ? moveTo(position_ - 1) : failMove();
 }
 
 bool RecordSet::moveNext() {
+    if (!reopenIfLocked())
+        return failMove();
     // After a delete the position already names the row that followed the deleted one.
     return moveTo(currentDeleted_ ? position_ : position_ + 1);
 }
 
 bool RecordSet::moveLast() {
-    return moveTo(int(rows_.size()) - 1);
+    return reopenIfLocked() ? moveTo(int(rows_.size()) - 1) : failMove();
 }
 
-void RecordSet::loadCurrent() {
-    current_ = QVariantList(shape_.parent.columns.size());
-    if (!hasCurrent() || rows_[position_].isNew) {
-        children_->setRows({});
-        return;
-    }
-    Entry entry;
-    if (!readEntry(rows_[position_].rowid, &entry))
-        fail(error_);
-    current_ = entry.values;
+// Makes `entry` the current row's values and related rows; a blank entry for a new row or none.
+void RecordSet::show(Entry entry) {
+    current_ = entry.values.isEmpty() ? QVariantList(shape_.parent.columns.size()) : std::move(entry.values);
     children_->setRows(std::move(entry.related));
 }
 
@@ -336,12 +376,13 @@ bool RecordSet::readEntry(qint64 rowid, Entry* entry) {
         names << quoteIdentifier(name);
     QSqlQuery row(connection_->database());
     row.setForwardOnly(true);
-    row.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                    .arg(names.join(QLatin1Char(',')), quoteIdentifier(shape_.parent.table)));
-    row.addBindValue(rowid);
-    if (!row.exec()) {
-        error_ = QStringLiteral("The entry could not be read from \"%1\": %2")
-                     .arg(shown(path_), row.lastError().databaseText());
+    if (!run(row,
+             QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                 .arg(names.join(QLatin1Char(',')), quoteIdentifier(shape_.parent.table)),
+             {rowid})) {
+        if (failure_ != Failure::Cancelled)
+            error_ = QStringLiteral("The entry could not be read from \"%1\": %2")
+                         .arg(shown(path_), row.lastError().databaseText());
         return false;
     }
     if (row.next()) {
@@ -359,13 +400,14 @@ bool RecordSet::readEntry(qint64 rowid, Entry* entry) {
         childNames << quoteIdentifier(name);
     QSqlQuery child(connection_->database());
     child.setForwardOnly(true);
-    child.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
-                      .arg(childNames.join(QLatin1Char(',')), quoteIdentifier(shape_.child.table),
-                           quoteIdentifier(shape_.childKey)));
-    child.addBindValue(key);
-    if (!child.exec()) {
-        error_ = QStringLiteral("The related entries could not be read from \"%1\": %2")
-                     .arg(shown(path_), child.lastError().databaseText());
+    if (!run(child,
+             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                 .arg(childNames.join(QLatin1Char(',')), quoteIdentifier(shape_.child.table),
+                      quoteIdentifier(shape_.childKey)),
+             {key})) {
+        if (failure_ != Failure::Cancelled)
+            error_ = QStringLiteral("The related entries could not be read from \"%1\": %2")
+                         .arg(shown(path_), child.lastError().databaseText());
         return false;
     }
     while (child.next()) {
@@ -470,14 +512,11 @@ bool RecordSet::writeCurrent() {
                                     "close and reopen the window to see the entry as it is now.")))
         return false;
     QSqlQuery write(connection_->database());
-    write.prepare(statement);
-    for (const QVariant& value : values)
-        write.addBindValue(value);
-    if (!write.exec() || !write.next()) {
+    if (!run(write, statement, values) || !write.next()) {
         const QString reason = write.lastError().databaseText();
         write.finish();
         rollback();
-        return refuseWrite(reason, false);
+        return failure_ == Failure::Cancelled ? false : refuseWrite(reason, false);
     }
     const qint64 rowid = write.value(0).toLongLong();
     write.finish();
@@ -485,14 +524,13 @@ bool RecordSet::writeCurrent() {
     Entry written;
     if (!readEntry(rowid, &written)) {
         rollback();
-        return refuse(Failure::Other, error_);
+        return failure_ == Failure::Cancelled ? false : refuse(Failure::Other, error_);
     }
     if (!commit(false))
         return false;
     row = {rowid, false};
     pending_.clear();
-    current_ = written.values;
-    children_->setRows(std::move(written.related));
+    show(std::move(written));
     return true;
 }
 
@@ -503,7 +541,7 @@ bool RecordSet::stillAsRead(qint64 rowid, const QString& changed) {
     Entry now;
     if (!readEntry(rowid, &now)) {
         rollback();
-        return refuse(Failure::Other, error_);
+        return failure_ == Failure::Cancelled ? false : refuse(Failure::Other, error_);
     }
     bool same = now.found;
     for (int i = 0; same && i < current_.size(); ++i)
@@ -520,19 +558,52 @@ bool RecordSet::begin(bool deleting) {
     if (fileState() != FileState::Same)
         return refuseWrite({}, deleting);
     QSqlQuery start(connection_->database());
-    if (start.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (run(start, QStringLiteral("BEGIN IMMEDIATE")))
         return true;
-    return refuseWrite(start.lastError().databaseText(), deleting);
+    return failure_ == Failure::Cancelled ? false : refuseWrite(start.lastError().databaseText(), deleting);
 }
 
+// Ends a write. While other programs still read the file it waits for them, as for a locked file; when the user
+// chooses not to, nothing is written.
 bool RecordSet::commit(bool deleting) {
     QSqlQuery end(connection_->database());
-    if (end.exec(QStringLiteral("COMMIT")))
+    if (run(end, QStringLiteral("COMMIT")))
         return true;
     const QString reason = end.lastError().databaseText();
     end.finish();
     rollback();
-    return refuseWrite(reason, deleting);
+    return failure_ == Failure::Cancelled ? false : refuseWrite(reason, deleting);
+}
+
+// Runs `statement` with `values` bound in order. While another program holds the file locked, the engine waits a
+// moment for it (see SqlConnection); then the user is asked whether to try again. False when the statement failed,
+// or the user chose not to wait (failure() is then Cancelled).
+bool RecordSet::run(QSqlQuery& query, const QString& statement, const QVariantList& values) {
+    for (;;) {
+        bool done = query.prepare(statement);
+        if (done) {
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            done = query.exec();
+        }
+        if (done)
+            return true;
+        // The engine's result code, extended codes included: SQLITE_BUSY is 5 in its low byte.
+        bool number = false;
+        const int code = query.lastError().nativeErrorCode().toInt(&number);
+        if (!number || (code & 0xff) != 5 || !askToRetry_)
+            return false;
+        query.finish();
+        const QString message =
+            opening_ ? QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. "
+                                      "Choose Retry once it has finished, or Cancel to go on without the entries for "
+                                      "now: the window's next arrow or button tries again.")
+                     : QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. "
+                                      "Choose Retry once it has finished, or Cancel to leave everything as it is: "
+                                      "nothing is lost, and what you typed stays in the fields.");
+        if (!askToRetry_(message.arg(shown(path_))))
+            return refuse(Failure::Cancelled, message.arg(shown(path_)));
+    }
 }
 
 // Whether the path still names the file this set opened. A file deleted or replaced while it is open stays open as
@@ -595,7 +666,8 @@ QString RecordSet::writeFailure(const QString& driverText) const {
 }
 
 bool RecordSet::addNew() {
-    failure_ = Failure::None;
+    if (!reopenIfLocked())
+        return false;
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so no entry can be added.");
         return false;
@@ -606,13 +678,18 @@ bool RecordSet::addNew() {
     position_ = int(rows_.size()) - 1;
     currentDeleted_ = false;
     pending_.clear();
-    loadCurrent();
+    show({});
     emit moveComplete();
     return true;
 }
 
 bool RecordSet::deleteCurrent() {
-    failure_ = Failure::None;
+    // Opened at last, the set shows its first entry: one the user has not seen yet, so not one to delete.
+    const bool opening = !isOpen() && lockedAtOpen_;
+    if (!reopenIfLocked())
+        return false;
+    if (opening && isOpen())
+        return refuse(Failure::Cancelled, {});
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so no entry can be deleted.");
         return false;
@@ -630,13 +707,12 @@ bool RecordSet::deleteCurrent() {
                                                "the entry as it is now.")))
             return false;
         QSqlQuery remove(connection_->database());
-        remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(shape_.parent.table)));
-        remove.addBindValue(rowid);
-        if (!remove.exec()) {
+        if (!run(remove, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(shape_.parent.table)),
+                 {rowid})) {
             const QString reason = remove.lastError().databaseText();
             remove.finish();
             rollback();
-            return refuseWrite(reason, true);
+            return failure_ == Failure::Cancelled ? false : refuseWrite(reason, true);
         }
         remove.finish();
         if (!commit(true))
@@ -645,12 +721,13 @@ bool RecordSet::deleteCurrent() {
     rows_.removeAt(position_);
     currentDeleted_ = true;
     pending_.clear();
-    loadCurrent();
+    show({});
     return true;
 }
 
 bool RecordSet::updateBatch() {
-    failure_ = Failure::None;
+    if (!reopenIfLocked())
+        return false;
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so nothing can be written.");
         return false;
@@ -687,6 +764,13 @@ QVariant ChildRows::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < columns_.size() ? QVariant(columns_[section]) : QVariant();
     return section + 1;
+}
+
+void ChildRows::setColumns(QStringList columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    rows_.clear();
+    endResetModel();
 }
 
 void ChildRows::setRows(QVector<QVariantList> rows) {

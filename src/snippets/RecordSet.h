@@ -7,8 +7,12 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QSqlQuery;
 
 namespace plotvane::snippets {
 
@@ -96,12 +100,22 @@ public:
     // What kind of failure the last operation met.
     enum class Failure {
         None,
+        // Nothing changed, and there is nothing more to say: the file was locked by another program and the user
+        // chose not to wait, or the operation only opened the file at last (deleteCurrent() then deletes nothing:
+        // the entry now shown is one the user has not seen).
+        Cancelled,
         // What this set read is no longer there as it was: another program changed or deleted the entry, or removed
         // or replaced the file. Its edits can never be written; only reading the file afresh helps.
         Stale,
         Other,
     };
     Failure failure() const { return failure_; }
+
+    // Asked, with a message for the user, when another program keeps the file locked beyond a short wait: true to
+    // try again, false to give up the operation (failure() Cancelled). Without it, such an operation fails with
+    // the engine's description. An opening given up this way is tried again by the next move, addNew,
+    // deleteCurrent or updateBatch.
+    void setAskToRetry(std::function<bool(const QString& message)> ask) { askToRetry_ = std::move(ask); }
 
     // The child rows of the current row under the command's chapter name, nullptr for any other name. The model
     // follows the current row as it moves.
@@ -131,9 +145,13 @@ private:
     // Leaves a failure of an operation the caller asked for in errorString().
     bool refuse(Failure failure, const QString& description);
     bool failOpen(const QString& description);
+    bool openSource(const QString& connectionString, const QString& recordSource, const QString& dataFolder);
+    bool reopenIfLocked();
+    bool failMove();
+    bool run(QSqlQuery& query, const QString& statement, const QVariantList& values = {});
+    void show(Entry entry);
     bool checkColumns(const SelectCommand& command);
     bool moveTo(int position);
-    void loadCurrent();
     bool readEntry(qint64 rowid, Entry* entry);
     bool writeCurrent();
     enum class FileState { Same, Removed, Replaced };
@@ -162,6 +180,11 @@ private:
     std::unique_ptr<ChildRows> children_;
     QString error_;
     Failure failure_ = Failure::None;
+    std::function<bool(const QString&)> askToRetry_;
+    std::array<QString, 3> openedWith_; // connection string, record source, data folder
+    bool lockedAtOpen_ = false;
+    bool opening_ = false;
+    bool reopening_ = false;
 };
 
 // The child rows of the current row, as a read-only table headed by the column names.
@@ -175,6 +198,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    void setColumns(QStringList columns);
     void setRows(QVector<QVariantList> rows);
 
 private:

@@ -19,6 +19,15 @@ namespace {
 const QString nameColumn = QStringLiteral("Name Of Code");
 const QString authorColumn = QStringLiteral("Created By");
 
+const QString lockedMessage =
+    QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. Choose Retry once it has "
+                   "finished, or Cancel to leave everything as it is: nothing is lost, and what you typed stays in "
+                   "the fields.");
+const QString lockedAtOpenMessage =
+    QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. Choose Retry once it has "
+                   "finished, or Cancel to go on without the entries for now: the window's next arrow or button tries "
+                   "again.");
+
 const QString changedElsewhere =
     QStringLiteral("This entry was changed or deleted by another program after you opened it, so your changes were "
                    "not written. They are still in the fields: copy them, then close and reopen the window to see "
@@ -516,6 +525,125 @@ private slots:
         QCOMPARE(fileBytes(f.path), before);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
                  replaced ? QStringList(databaseFileName) : QStringList());
+    }
+
+    // Another program holds the file locked: after a short wait the user is asked; Retry tries again, and the
+    // action goes through once the lock is gone.
+    void aLockedFileIsTriedAgainOnRetry() {
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QVERIFY(f.open());
+        FileLock lock(f.path);
+        QStringList asked;
+        f.set.setAskToRetry([&](const QString& message) {
+            asked << message;
+            if (asked.size() == 2)
+                lock.release();
+            return true;
+        });
+        QVERIFY(f.set.setValue(nameColumn, QStringLiteral("typed")));
+        QVERIFY(f.set.moveNext());
+        QCOMPARE(asked, QStringList({lockedMessage.arg(f.path), lockedMessage.arg(f.path)}));
+        QCOMPARE(f.set.absolutePosition(), 2);
+        QCOMPARE(f.names(), QStringList({"typed", "b", "c"}));
+        QCOMPARE(f.errors->count(), 0);
+    }
+
+    // Cancel leaves everything as it was, like a write that failed: nothing written or moved, the edit kept, and
+    // nothing more said. Once the lock is gone the same action goes through.
+    void cancellingAtALockedFileChangesNothing_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("edited"); // an edit of the current entry is pending
+        QTest::newRow("move with an edit") << "move" << true;
+        QTest::newRow("move") << "move" << false;
+        QTest::newRow("update") << "update" << true;
+        QTest::newRow("add with an edit") << "add" << true;
+        QTest::newRow("delete") << "delete" << false;
+    }
+    void cancellingAtALockedFileChangesNothing() {
+        QFETCH(QString, action);
+        QFETCH(bool, edited);
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QVERIFY(f.open());
+        int asked = 0;
+        f.set.setAskToRetry([&](const QString&) {
+            ++asked;
+            return false;
+        });
+        if (edited)
+            QVERIFY(f.set.setValue(nameColumn, QStringLiteral("typed")));
+        const QByteArray before = fileBytes(f.path);
+        const auto act = [&] {
+            if (action == QLatin1String("move"))
+                return f.set.moveNext();
+            if (action == QLatin1String("update"))
+                return f.set.updateBatch();
+            if (action == QLatin1String("add"))
+                return f.set.addNew();
+            return f.set.deleteCurrent();
+        };
+        FileLock lock(f.path);
+        QVERIFY(!act());
+        QCOMPARE(asked, 1);
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Cancelled);
+        QCOMPARE(f.errors->count(), 0);
+        QCOMPARE(f.set.absolutePosition(), 1);
+        QCOMPARE(f.set.recordCount(), 3);
+        QCOMPARE(f.set.value(nameColumn).toString(), edited ? QStringLiteral("typed") : QStringLiteral("a"));
+        lock.release();
+        QCOMPARE(fileBytes(f.path), before);
+        QVERIFY(act());
+        QCOMPARE(asked, 1);
+        QCOMPARE(f.names().value(0), edited ? QStringLiteral("typed") : action == "delete" ? "b" : "a");
+    }
+
+    // The set opened while the file was locked, and the user did not wait: the next action opens it.
+    void openingALockedFileIsTriedAgainByTheNextAction_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("position"); // after the action
+        QTest::newRow("move") << "move" << 2;
+        QTest::newRow("update") << "update" << 1;
+        QTest::newRow("add") << "add" << 4;
+        // The first entry, now shown, is not the one the user asked to delete: nothing is.
+        QTest::newRow("delete") << "delete" << 1;
+    }
+    void openingALockedFileIsTriedAgainByTheNextAction() {
+        QFETCH(QString, action);
+        QFETCH(int, position);
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QStringList asked;
+        f.set.setAskToRetry([&](const QString& message) {
+            asked << message;
+            return false;
+        });
+        FileLock lock(f.path);
+        QVERIFY(!f.open());
+        QVERIFY(!f.set.isOpen());
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Cancelled);
+        QCOMPARE(asked, QStringList(lockedAtOpenMessage.arg(f.path)));
+        // Still locked: asked again, still not open.
+        QVERIFY(!f.set.moveNext());
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(!f.set.isOpen());
+        QCOMPARE(f.errors->count(), 0);
+
+        lock.release();
+        const bool done = action == QLatin1String("move")     ? f.set.moveNext()
+                          : action == QLatin1String("update") ? f.set.updateBatch()
+                          : action == QLatin1String("add")    ? f.set.addNew()
+                                                              : f.set.deleteCurrent();
+        QCOMPARE(done, action != QLatin1String("delete"));
+        QVERIFY(f.set.isOpen());
+        QCOMPARE(f.set.recordCount(), action == QLatin1String("add") ? 4 : 3);
+        QCOMPARE(f.set.absolutePosition(), position);
+        QCOMPARE(f.names(), QStringList({"a", "b", "c"}));
+        QCOMPARE(f.errors->count(), 0);
+        QCOMPARE(asked.size(), 2);
     }
 
     void inputIsStoredAsTyped_data() {

@@ -555,6 +555,101 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.database()));
     }
 
+    // Another program holds the database locked: the move waits a moment, then asks; Retry asks again while the
+    // lock lasts, Cancel leaves the window as it was, with what was typed. Once the lock is gone the arrow works.
+    void aLockedDatabaseAsksToRetryOrCancel() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        f.retype(1, QStringLiteral("typed"));
+        FileLock lock(f.database());
+        f.dialogs.answer(QStringLiteral("retry"));
+        f.click(QStringLiteral("MoveNext"));
+        const QString locked = QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. "
+                                              "Choose Retry once it has finished, or Cancel to leave everything as it "
+                                              "is: nothing is lost, and what you typed stays in the fields.")
+                                   .arg(f.database());
+        const QList<ScriptedDialogs::Call> asked = f.dialogs.calls(Kind::RetryCancel);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].text, locked);
+        QCOMPARE(asked[1].text, locked);
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.caption(), QStringLiteral("Record: 1"));
+        QCOMPARE(f.text(1), QStringLiteral("typed"));
+        lock.release();
+        QCOMPARE(f.names(), QStringList({"first", "second", "third"}));
+        f.click(QStringLiteral("MoveNext"));
+        QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
+        QCOMPARE(f.names(), QStringList({"typed", "second", "third"}));
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel).size(), 2);
+        QVERIFY(f.messages().isEmpty());
+    }
+
+    // The window opened while the database was locked and the user did not wait: it shows no entry, and its next
+    // arrow or button opens the database, without closing the window first.
+    void aWindowOpenedWhileLockedWorksOnceTheLockIsGone_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("arrow") << "MoveNext"
+                               << "Record: 2"
+                               << "second";
+        QTest::newRow("Update Database") << "cmdUpdate"
+                                         << "Record: 1"
+                                         << "first";
+        QTest::newRow("Add Entry") << "cmdAdd"
+                                   << "Record: 4" << QString();
+    }
+    void aWindowOpenedWhileLockedWorksOnceTheLockIsGone() {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        FileLock lock(f.database());
+        PlotvaneGMLDatabase* window = f.open();
+        QVERIFY(f.main->workspace().isShown(window));
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel).size(), 1);
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel)[0].text,
+                 QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. Choose "
+                                "Retry once it has finished, or Cancel to go on without the entries for now: the "
+                                "window's next arrow or button tries again.")
+                     .arg(f.database()));
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.caption(), QStringLiteral(" "));
+        QCOMPARE(f.text(1), QString());
+
+        lock.release();
+        f.click(button);
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel).size(), 1);
+        QCOMPARE(f.caption(), caption);
+        QCOMPARE(f.text(1), name);
+        QCOMPARE(find<QTableView>(window, QStringLiteral("grdDataGrid"))->model()->rowCount(), name.isEmpty() ? 0 : 1);
+        type(f.field(1), QStringLiteral(" typed"));
+        f.click(QStringLiteral("cmdUpdate"));
+        QVERIFY(f.names().contains(name + QStringLiteral(" typed")));
+    }
+
+    // Closing with edits while the database is locked, the user not waiting: the window stays with the edits; once
+    // the lock is gone, closing writes them.
+    void closingWhileLockedKeepsTheWindowAndTheEdits() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QPointer<PlotvaneGMLDatabase> window = f.open();
+        f.retype(1, QStringLiteral("typed"));
+        FileLock lock(f.database());
+        f.click(QStringLiteral("cmdClose"));
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel).size(), 1);
+        QVERIFY(f.messages().isEmpty());
+        QVERIFY(window && f.main->workspace().isShown(window));
+        QCOMPARE(f.text(1), QStringLiteral("typed"));
+        lock.release();
+        f.click(QStringLiteral("cmdClose"));
+        QTRY_VERIFY(!window);
+        QCOMPARE(f.names(), QStringList({"typed", "second", "third"}));
+    }
+
     void quotesAndSqlAreStoredAsTyped() {
         const QString typed = QStringLiteral("x'); DELETE FROM MainDataBase; -- \"[ID]\" = ?");
         DatabaseFixture f;
