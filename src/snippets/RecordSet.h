@@ -51,8 +51,10 @@ class ChildRows;
 // A record set over one SQLite table, read by a two-level command: the parent rows taken once when it opens (rows
 // others add or remove later are not seen), a current row that moves through them, and the child rows of the
 // current row. Edits change the current row's values and are written to the file when the current row moves on
-// and by updateBatch(). Every failure is a text the user can read: the set's own work (opening, the write on a
-// move) reports it through error(); the explicit operations return false and leave it in errorString().
+// and by updateBatch(), only while the row in the file still holds what was read (optimistic locking: another
+// program may have changed or deleted it meanwhile). Every failure is a text the user can read: the set's own work
+// (opening, the write on a move) reports it through error(); the explicit operations return false and leave it in
+// errorString().
 class RecordSet : public QObject {
     Q_OBJECT
 public:
