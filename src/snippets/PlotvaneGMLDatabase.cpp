@@ -1,5 +1,6 @@
 #include "snippets/PlotvaneGMLDatabase.h"
 
+#include "platform/TextLimits.h"
 #include "shell/Look.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
@@ -66,10 +67,18 @@ QString columnName(int index) {
     return QString::fromUtf8(columnNames[index]);
 }
 
+// `text` with every line ending, whatever its kind, as CR LF: how the code field gives back what it was given.
+QString withCrLf(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
 } // namespace
 
 PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
-    : main_(main), lblLabels_(columnCount), txtFields_(columnCount) {
+    : main_(main), lblLabels_(columnCount), txtFields_(columnCount), holdsWhole_(columnCount, true) {
     setObjectName(QStringLiteral("PlotvaneGMLDatabase"));
     setWindowTitle(QStringLiteral("Plotvane GML Database"));
     look::applyWindowLook(this);
@@ -99,7 +108,9 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
             code->setTabChangesFocus(true);
             field = code;
         } else {
-            field = new QLineEdit(this);
+            auto* line = new QLineEdit(this);
+            holdAnyLength(*line);
+            field = line;
         }
         if (i != yesNoColumn) {
             field->setObjectName(QStringLiteral("txtFields_%1").arg(i));
@@ -115,6 +126,8 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     grdDataGrid_->setGeometry(0, 256, 784, 119);
     grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDataGrid_->setAccessibleName(QStringLiteral("The entry in a table"));
+    // Tab moves on to the next control, not to the next cell.
+    grdDataGrid_->setTabKeyNavigation(false);
     grdDataGrid_->verticalHeader()->hide();
     // A column name longer than its column is cut at its end, not at both ends, so that it still reads from its start.
     grdDataGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -136,9 +149,11 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
         {"Command1", "Print This Entry", 520, 97, &PlotvaneGMLDatabase::Command1_Click},
         {"cmdClose", "&Close", 656, 73, &PlotvaneGMLDatabase::cmdClose_Click},
     };
-    QWidget* previous = txtFields_.last();
+    // Tab goes through the fields, the grid, the buttons and the data control's arrows, as they sit.
     for (int i = 1; i < columnCount; ++i)
         setTabOrder(txtFields_[i - 1], txtFields_[i]);
+    setTabOrder(txtFields_.last(), grdDataGrid_);
+    QWidget* previous = grdDataGrid_;
     for (const Button& button : buttons) {
         auto* command = new QPushButton(QString::fromUtf8(button.caption), picButtons);
         command->setObjectName(QString::fromLatin1(button.name));
@@ -150,9 +165,15 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
 
     datPrimaryRS_ = new RecordNavigator(this);
     datPrimaryRS_->move(0, 416);
+    for (QWidget* arrow : datPrimaryRS_->buttons()) {
+        setTabOrder(previous, arrow);
+        previous = arrow;
+    }
+    datPrimaryRS_->addKeysTo(this);
     RecordSet& records = datPrimaryRS_->Recordset();
     connect(&records, &RecordSet::error, this, &PlotvaneGMLDatabase::datPrimaryRS_Error);
     connect(&records, &RecordSet::moveComplete, this, &PlotvaneGMLDatabase::datPrimaryRS_MoveComplete);
+    records.setAskToRetry([this](const QString& message) { return main_.dialogs().retryCancel(&main_, message); });
 
     // Load: the data control opens its record source; the grid shows the current record's related rows.
     showRecord();
@@ -170,7 +191,7 @@ PlotvaneGMLDatabase::~PlotvaneGMLDatabase() {
 // An edit in a bound field becomes the current record's new value for its column.
 void PlotvaneGMLDatabase::bind(int index) {
     const auto edited = [this, index](const QVariant& value) {
-        if (!showing_)
+        if (!showing_ && holdsWhole_[index])
             datPrimaryRS_->Recordset().setValue(columnName(index), value);
     };
     if (index == yesNoColumn) {
@@ -184,8 +205,10 @@ void PlotvaneGMLDatabase::bind(int index) {
 }
 
 QString PlotvaneGMLDatabase::fieldText(int index) const {
+    // The code as typed, every character kept (plain text would turn no-break spaces into spaces), each line ending
+    // in CR LF.
     if (auto* code = qobject_cast<QPlainTextEdit*>(txtFields_[index]))
-        return code->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return code->document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     if (auto* line = qobject_cast<QLineEdit*>(txtFields_[index]))
         return line->text();
     return {};
@@ -197,22 +220,40 @@ void PlotvaneGMLDatabase::showRecord() {
     showing_ = true;
     for (int i = 0; i < columnCount; ++i) {
         const QVariant value = records.value(columnName(i));
+        const QString text = value.toString();
+        // A field that cannot show its value exactly as the file holds it is never written back: its edit would
+        // replace the value by the part the field could show.
+        bool whole = value.typeId() != QMetaType::QByteArray || text.toUtf8() == value.toByteArray();
         if (i == yesNoColumn) {
             chkFields_10_->setCheckState(value.isNull()   ? Qt::PartiallyChecked
                                          : value.toBool() ? Qt::Checked
                                                           : Qt::Unchecked);
-            chkFields_10_->setEnabled(current);
         } else if (auto* code = qobject_cast<QPlainTextEdit*>(txtFields_[i])) {
-            code->setPlainText(value.toString());
-            code->setReadOnly(!current);
+            code->setPlainText(text);
+            whole = whole && fieldText(i) == withCrLf(text);
         } else if (auto* line = qobject_cast<QLineEdit*>(txtFields_[i])) {
-            line->setText(value.toString());
-            line->setReadOnly(!current);
+            line->setText(text);
+            whole = whole && line->text() == text;
         }
+        holdsWhole_[i] = whole;
+        setEditable(i, current && whole);
     }
     if (!current)
         chkFields_10_->setCheckState(Qt::Unchecked);
     showing_ = false;
+}
+
+void PlotvaneGMLDatabase::setEditable(int index, bool editable) {
+    QWidget* field = txtFields_[index];
+    if (index == yesNoColumn)
+        field->setEnabled(editable);
+    else if (auto* code = qobject_cast<QPlainTextEdit*>(field))
+        code->setReadOnly(!editable);
+    else if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setReadOnly(!editable);
+    field->setToolTip(holdsWhole_[index] ? QString()
+                                         : QStringLiteral("This value cannot be shown exactly as the database holds "
+                                                          "it, so it cannot be changed here."));
 }
 
 void PlotvaneGMLDatabase::resizeEvent(QResizeEvent* event) {
@@ -223,12 +264,27 @@ void PlotvaneGMLDatabase::resizeEvent(QResizeEvent* event) {
 void PlotvaneGMLDatabase::closeEvent(QCloseEvent* event) {
     // What was typed is written as a move to another record would write it; when that fails the window stays.
     RecordSet& records = datPrimaryRS_->Recordset();
-    if (records.hasPendingChanges() && !records.updateBatch()) {
-        datPrimaryRS_Error(records.errorString());
-        event->ignore();
+    if (!records.hasPendingChanges() || records.updateBatch()) {
+        event->accept();
         return;
     }
-    event->accept();
+    switch (records.failure()) {
+    case RecordSet::Failure::Cancelled: // the user chose not to wait for a locked file
+        break;
+    case RecordSet::Failure::Stale:
+        // Edits of an entry another program has changed, or of a file that is gone, can never be written: the user
+        // may close the window without them, having copied them.
+        if (main_.dialogs().question(&main_, records.errorString() +
+                                                 QStringLiteral("\n\nClose the window anyway? Your changes to this "
+                                                                "entry will be lost."))) {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        datPrimaryRS_Error(records.errorString());
+    }
+    event->ignore();
 }
 
 void PlotvaneGMLDatabase::datPrimaryRS_Error(const QString& description) {
@@ -246,27 +302,38 @@ void PlotvaneGMLDatabase::datPrimaryRS_MoveComplete() {
 void PlotvaneGMLDatabase::cmdAdd_Click() {
     RecordSet& records = datPrimaryRS_->Recordset();
     if (!records.addNew())
-        main_.dialogs().messageBox(&main_, records.errorString());
+        showFailure();
 }
 
 void PlotvaneGMLDatabase::cmdDelete_Click() {
     RecordSet& records = datPrimaryRS_->Recordset();
     if (!records.deleteCurrent()) {
-        main_.dialogs().messageBox(&main_, records.errorString());
+        showFailure();
         return;
     }
     // Deleting the only entry leaves none to show: blank fields, and nothing went wrong.
     if (records.moveNext() && records.isEOF())
         records.moveLast();
+    // Also when the move to the next entry did not happen (a locked file): the deleted entry is not shown.
+    if (!records.hasCurrent())
+        datPrimaryRS_MoveComplete();
 }
 
 void PlotvaneGMLDatabase::cmdUpdate_Click() {
     RecordSet& records = datPrimaryRS_->Recordset();
     if (!records.updateBatch()) {
-        main_.dialogs().messageBox(&main_, records.errorString());
+        showFailure();
         return;
     }
     showRecord();
+}
+
+// An add, delete or update failed: its description alone, unless there is nothing to say (the user chose not to
+// wait for a locked file).
+void PlotvaneGMLDatabase::showFailure() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (records.failure() != RecordSet::Failure::Cancelled)
+        main_.dialogs().messageBox(&main_, records.errorString());
 }
 
 void PlotvaneGMLDatabase::cmdClose_Click() {

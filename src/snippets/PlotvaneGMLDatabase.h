@@ -38,9 +38,12 @@ protected:
 private:
     void datPrimaryRS_Error(const QString& description);
     void datPrimaryRS_MoveComplete();
+    void showFailure();
     // Shows the current record in the bound fields, or blank, read-only fields when there is none.
     void showRecord();
     QString fieldText(int index) const;
+    // Lets the user change field `index`, or not.
+    void setEditable(int index, bool editable);
     void bind(int index);
 
     frmMain& main_;
@@ -50,6 +53,8 @@ private:
     QTableView* grdDataGrid_;
     RecordNavigator* datPrimaryRS_;
     bool showing_ = false;
+    // For each field: it shows the current record's value whole, so an edit of it may be written.
+    QVector<bool> holdsWhole_;
 };
 
 } // namespace plotvane

@@ -26,9 +26,20 @@ public:
     void moveNext();
     void moveLast();
 
+    // Gives `area` (the window holding this control) the keys of the four buttons, Ctrl+Home, Ctrl+Page Up,
+    // Ctrl+Page Down and Ctrl+End, wherever the focus is inside it: a field that would use one of them for itself
+    // (Ctrl+Home moves its caret) leaves it to the record keys. Call it once every control of `area` exists.
+    void addKeysTo(QWidget* area);
+    // The four buttons, first to last.
+    QList<QWidget*> buttons() const { return buttons_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     snippets::RecordSet recordset_;
     QLabel* caption_;
+    QList<QWidget*> buttons_;
 };
 
 } // namespace plotvane

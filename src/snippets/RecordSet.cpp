@@ -10,6 +10,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace plotvane::snippets {
 
@@ -29,6 +32,33 @@ std::optional<QString> identifier(const QString& text) {
     if (bare.match(name).hasMatch())
         return name;
     return std::nullopt;
+}
+
+// Whether two values read from the file are the same value: the same kind (text, number, bytes or nothing) and the
+// same content.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const auto kind = [](const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            return 0;
+        case QMetaType::QByteArray:
+            return 1;
+        default:
+            return 2;
+        }
+    };
+    if (kind(a) != kind(b))
+        return false;
+    switch (kind(a)) {
+    case 0:
+        return a.toString() == b.toString();
+    case 1:
+        return a.toByteArray() == b.toByteArray();
+    default:
+        return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+    }
 }
 
 } // namespace
@@ -140,18 +170,35 @@ RecordSet::~RecordSet() = default;
 
 bool RecordSet::fail(const QString& description) {
     error_ = description;
+    if (failure_ == Failure::None)
+        failure_ = Failure::Other;
     emit error(description);
     return false;
 }
 
+bool RecordSet::refuse(Failure failure, const QString& description) {
+    failure_ = failure;
+    error_ = description;
+    return false;
+}
+
+// Opening stopped: at a locked file the user chose not to wait for, which the next action tries again, or for
+// `description`, which is reported unless the opening was such a try.
 bool RecordSet::failOpen(const QString& description) {
     connection_.reset();
     rows_.clear();
     position_ = 0;
+    current_.clear();
+    lockedAtOpen_ = failure_ == Failure::Cancelled;
+    if (lockedAtOpen_)
+        return false;
+    if (reopening_)
+        return refuse(Failure::Other, description);
     return fail(description);
 }
 
 bool RecordSet::open(const QString& connectionString, const QString& recordSource, const QString& dataFolder) {
+    openedWith_ = {connectionString, recordSource, dataFolder};
     connection_.reset();
     rows_.clear();
     position_ = 0;
@@ -159,13 +206,37 @@ bool RecordSet::open(const QString& connectionString, const QString& recordSourc
     pending_.clear();
     current_.clear();
     error_.clear();
+    failure_ = Failure::None;
+    lockedAtOpen_ = false;
+    opening_ = true;
+    const bool opened = openSource(connectionString, recordSource, dataFolder);
+    opening_ = false;
+    return opened;
+}
 
+// Opens anew a set whose opening stopped at a locked file, as the first step of an action. False when it is still
+// not open: the user chose again not to wait, or the opening failed, which is said as that action's failure.
+bool RecordSet::reopenIfLocked() {
+    failure_ = Failure::None;
+    if (isOpen() || !lockedAtOpen_)
+        return true;
+    reopening_ = true;
+    const bool opened = open(openedWith_[0], openedWith_[1], openedWith_[2]);
+    reopening_ = false;
+    return opened;
+}
+
+bool RecordSet::openSource(const QString& connectionString, const QString& recordSource, const QString& dataFolder) {
     QString problem;
     const std::optional<ShapeCommand> shape = parseShapeCommand(recordSource, &problem);
     if (!shape)
         return failOpen(problem);
     shape_ = *shape;
-    children_ = std::make_unique<ChildRows>(shape_.child.columns);
+    // The grid keeps showing this model, also when the set opens again.
+    if (children_)
+        children_->setColumns(shape_.child.columns);
+    else
+        children_ = std::make_unique<ChildRows>(shape_.child.columns);
     path_ = dataSourcePath(connectionString, dataFolder, &problem);
     if (path_.isEmpty())
         return failOpen(problem);
@@ -180,25 +251,28 @@ bool RecordSet::open(const QString& connectionString, const QString& recordSourc
     if (!connection_->open(path_))
         return failOpen(QStringLiteral("The snippet database \"%1\" could not be opened: %2")
                             .arg(shown(path_), connection_->errorText()));
+    identity_.reset();
+    if (struct stat opened{}; ::stat(QFile::encodeName(path_).constData(), &opened) == 0)
+        identity_ = std::pair<quint64, quint64>(opened.st_dev, opened.st_ino);
     if (!checkColumns(shape_.parent) || !checkColumns(shape_.child))
         return false;
 
     QSqlQuery rows(connection_->database());
     rows.setForwardOnly(true);
-    if (!rows.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdentifier(shape_.parent.table))))
+    if (!run(rows, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdentifier(shape_.parent.table))))
         return failOpen(QStringLiteral("The entries of \"%1\" could not be read: %2")
                             .arg(shown(path_), rows.lastError().databaseText()));
     while (rows.next())
         rows_.append({rows.value(0).toLongLong(), false});
-    if (!rows_.isEmpty())
-        return moveTo(0);
+    if (!rows_.isEmpty() && !moveTo(0))
+        return failOpen(error_);
     return true;
 }
 
 // Learns the type of every column the command reads, and fails when the table or a column is missing.
 bool RecordSet::checkColumns(const SelectCommand& command) {
     QSqlQuery info(connection_->database());
-    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(command.table))))
+    if (!run(info, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(command.table))))
         return failOpen(QStringLiteral("\"%1\" cannot be read as a snippet database: %2.")
                             .arg(shown(path_), info.lastError().databaseText()));
     QHash<QString, QString> types;
@@ -239,82 +313,110 @@ bool RecordSet::checkColumns(const SelectCommand& command) {
     return true;
 }
 
+// The move stops, where it is, when the current row's edits cannot be written or the user chose not to wait for a
+// locked file; the first is reported.
 bool RecordSet::moveTo(int position) {
     if (!isOpen())
         return fail(QStringLiteral("The snippet database is not open."));
     if (hasPendingChanges() && !writeCurrent())
-        return fail(error_);
-    position_ = std::clamp(position, -1, int(rows_.size()));
+        return failMove();
+    const int target = std::clamp(position, -1, int(rows_.size()));
+    Entry entry;
+    if (target >= 0 && target < rows_.size() && !rows_[target].isNew && !readEntry(rows_[target].rowid, &entry)) {
+        if (failure_ == Failure::Cancelled)
+            return false;
+        fail(error_); // shown blank
+    }
+    position_ = target;
     currentDeleted_ = false;
     pending_.clear();
-    loadCurrent();
+    show(std::move(entry));
     emit moveComplete();
     return true;
 }
 
+bool RecordSet::failMove() {
+    return failure_ == Failure::Cancelled ? false : fail(error_);
+}
+
 bool RecordSet::moveFirst() {
-    return moveTo(0);
+    return reopenIfLocked() ? moveTo(0) : failMove();
 }
 
 bool RecordSet::movePrevious() {
-    return moveTo(position_ - 1);
+    return reopenIfLocked() ? moveTo(position_ - 1) : failMove();
 }
 
 bool RecordSet::moveNext() {
+    if (!reopenIfLocked())
+        return failMove();
     // After a delete the position already names the row that followed the deleted one.
     return moveTo(currentDeleted_ ? position_ : position_ + 1);
 }
 
 bool RecordSet::moveLast() {
-    return moveTo(int(rows_.size()) - 1);
+    return reopenIfLocked() ? moveTo(int(rows_.size()) - 1) : failMove();
 }
 
-void RecordSet::loadCurrent() {
+// Makes `entry` the current row's values and related rows; a blank entry for a new row or none.
+void RecordSet::show(Entry entry) {
+    current_ = entry.values.isEmpty() ? QVariantList(shape_.parent.columns.size()) : std::move(entry.values);
+    children_->setRows(std::move(entry.related));
+}
+
+// Reads row `rowid` as the command reads it, and the rows related to it. False, with the reason in error_, when the
+// file could not be read; a row that is not there reads as blank values with no related rows.
+bool RecordSet::readEntry(qint64 rowid, Entry* entry) {
     const int columns = int(shape_.parent.columns.size());
-    current_ = QVariantList(columns);
-    if (!hasCurrent() || rows_[position_].isNew) {
-        children_->setRows({});
-        return;
-    }
+    entry->values = QVariantList(columns);
+    entry->related.clear();
+    entry->found = false;
     QStringList names;
     for (const QString& name : shape_.parent.columns)
         names << quoteIdentifier(name);
     QSqlQuery row(connection_->database());
-    row.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                    .arg(names.join(QLatin1Char(',')), quoteIdentifier(shape_.parent.table)));
-    row.addBindValue(rows_[position_].rowid);
-    if (!row.exec()) {
-        fail(QStringLiteral("The entry could not be read from \"%1\": %2")
-                 .arg(shown(path_), row.lastError().databaseText()));
-    } else if (row.next()) {
+    row.setForwardOnly(true);
+    if (!run(row,
+             QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                 .arg(names.join(QLatin1Char(',')), quoteIdentifier(shape_.parent.table)),
+             {rowid})) {
+        if (failure_ != Failure::Cancelled)
+            error_ = QStringLiteral("The entry could not be read from \"%1\": %2")
+                         .arg(shown(path_), row.lastError().databaseText());
+        return false;
+    }
+    if (row.next()) {
+        entry->found = true;
         for (int i = 0; i < columns; ++i)
-            current_[i] = row.value(i);
+            entry->values[i] = row.value(i);
     }
+    row.finish();
 
-    QVector<QVariantList> related;
-    const QVariant key = current_.value(column(shape_.parentKey));
-    if (!key.isNull()) {
-        QStringList childNames;
-        for (const QString& name : shape_.child.columns)
-            childNames << quoteIdentifier(name);
-        QSqlQuery child(connection_->database());
-        child.setForwardOnly(true);
-        child.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
-                          .arg(childNames.join(QLatin1Char(',')), quoteIdentifier(shape_.child.table),
-                               quoteIdentifier(shape_.childKey)));
-        child.addBindValue(key);
-        if (!child.exec()) {
-            fail(QStringLiteral("The related entries could not be read from \"%1\": %2")
-                     .arg(shown(path_), child.lastError().databaseText()));
-        }
-        while (child.next()) {
-            QVariantList values(childNames.size());
-            for (int i = 0; i < childNames.size(); ++i)
-                values[i] = child.value(i);
-            related.append(values);
-        }
+    const QVariant key = entry->values.value(column(shape_.parentKey));
+    if (key.isNull())
+        return true;
+    QStringList childNames;
+    for (const QString& name : shape_.child.columns)
+        childNames << quoteIdentifier(name);
+    QSqlQuery child(connection_->database());
+    child.setForwardOnly(true);
+    if (!run(child,
+             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                 .arg(childNames.join(QLatin1Char(',')), quoteIdentifier(shape_.child.table),
+                      quoteIdentifier(shape_.childKey)),
+             {key})) {
+        if (failure_ != Failure::Cancelled)
+            error_ = QStringLiteral("The related entries could not be read from \"%1\": %2")
+                         .arg(shown(path_), child.lastError().databaseText());
+        return false;
     }
-    children_->setRows(std::move(related));
+    while (child.next()) {
+        QVariantList values(childNames.size());
+        for (int i = 0; i < childNames.size(); ++i)
+            values[i] = child.value(i);
+        entry->related.append(values);
+    }
+    return true;
 }
 
 QVariant RecordSet::value(const QString& name) const {
@@ -379,7 +481,7 @@ bool RecordSet::writeCurrent() {
     for (int index : changed) {
         const std::optional<QVariant> value = stored(index, pending_.value(index));
         if (!value)
-            return false;
+            return refuse(Failure::Other, error_);
         names << quoteIdentifier(shape_.parent.columns[index]);
         values << *value;
     }
@@ -401,37 +503,150 @@ bool RecordSet::writeCurrent() {
     // An entry whose number changes moves to another row number: learn where it went.
     statement += QStringLiteral(" RETURNING rowid");
 
-    QSqlDatabase& database = connection_->database();
-    database.transaction();
-    QSqlQuery write(database);
-    write.prepare(statement);
-    for (const QVariant& value : values)
-        write.addBindValue(value);
-    if (!write.exec()) {
-        const QString reason = writeFailure(write.lastError().databaseText());
-        write.finish();
-        database.rollback();
-        error_ = reason;
+    if (!begin(false))
         return false;
-    }
-    if (!write.next()) {
-        write.finish();
-        database.rollback();
-        error_ =
-            QStringLiteral("This entry is no longer in \"%1\"; another program may have deleted it.").arg(shown(path_));
+    if (!row.isNew &&
+        !stillAsRead(row.rowid,
+                     QStringLiteral("This entry was changed or deleted by another program after you opened it, so "
+                                    "your changes were not written. They are still in the fields: copy them, then "
+                                    "close and reopen the window to see the entry as it is now.")))
         return false;
+    QSqlQuery write(connection_->database());
+    if (!run(write, statement, values) || !write.next()) {
+        const QString reason = write.lastError().databaseText();
+        write.finish();
+        rollback();
+        return failure_ == Failure::Cancelled ? false : refuseWrite(reason, false);
     }
     const qint64 rowid = write.value(0).toLongLong();
     write.finish();
-    if (!database.commit()) {
-        error_ = writeFailure(database.lastError().databaseText());
-        database.rollback();
-        return false;
+    // The entry as it now stands, read before the end of the write so that no other program comes between.
+    Entry written;
+    if (!readEntry(rowid, &written)) {
+        rollback();
+        return failure_ == Failure::Cancelled ? false : refuse(Failure::Other, error_);
     }
+    if (!commit(false))
+        return false;
     row = {rowid, false};
     pending_.clear();
-    loadCurrent();
+    show(std::move(written));
     return true;
+}
+
+// Within a write: the row `rowid` still holds what was read into the current row, so it is the same entry, as this
+// window showed it. Another program may have changed it, deleted it, or deleted it and added another entry, which
+// the file may then keep under the same row number. If not, the write ends with nothing written and `changed` said.
+bool RecordSet::stillAsRead(qint64 rowid, const QString& changed) {
+    Entry now;
+    if (!readEntry(rowid, &now)) {
+        rollback();
+        return failure_ == Failure::Cancelled ? false : refuse(Failure::Other, error_);
+    }
+    bool same = now.found;
+    for (int i = 0; same && i < current_.size(); ++i)
+        same = sameValue(now.values.value(i), current_[i]);
+    if (!same) {
+        rollback();
+        return refuse(Failure::Stale, changed);
+    }
+    return true;
+}
+
+// Starts a write (of an edit, or a delete) that no other program can come into until it ends.
+bool RecordSet::begin(bool deleting) {
+    if (fileState() != FileState::Same)
+        return refuseWrite({}, deleting);
+    QSqlQuery start(connection_->database());
+    if (run(start, QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    return failure_ == Failure::Cancelled ? false : refuseWrite(start.lastError().databaseText(), deleting);
+}
+
+// Ends a write. While other programs still read the file it waits for them, as for a locked file; when the user
+// chooses not to, nothing is written.
+bool RecordSet::commit(bool deleting) {
+    QSqlQuery end(connection_->database());
+    if (run(end, QStringLiteral("COMMIT")))
+        return true;
+    const QString reason = end.lastError().databaseText();
+    end.finish();
+    rollback();
+    return failure_ == Failure::Cancelled ? false : refuseWrite(reason, deleting);
+}
+
+// Runs `statement` with `values` bound in order. While another program holds the file locked, the engine waits a
+// moment for it (see SqlConnection); then the user is asked whether to try again. False when the statement failed,
+// or the user chose not to wait (failure() is then Cancelled).
+bool RecordSet::run(QSqlQuery& query, const QString& statement, const QVariantList& values) {
+    for (;;) {
+        bool done = query.prepare(statement);
+        if (done) {
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            done = query.exec();
+        }
+        if (done)
+            return true;
+        // The engine's result code, extended codes included: SQLITE_BUSY is 5 in its low byte.
+        bool number = false;
+        const int code = query.lastError().nativeErrorCode().toInt(&number);
+        if (!number || (code & 0xff) != 5 || !askToRetry_)
+            return false;
+        query.finish();
+        const QString message =
+            opening_ ? QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. "
+                                      "Choose Retry once it has finished, or Cancel to go on without the entries for "
+                                      "now: the window's next arrow or button tries again.")
+                     : QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. "
+                                      "Choose Retry once it has finished, or Cancel to leave everything as it is: "
+                                      "nothing is lost, and what you typed stays in the fields.");
+        if (!askToRetry_(message.arg(shown(path_))))
+            return refuse(Failure::Cancelled, message.arg(shown(path_)));
+    }
+}
+
+// Whether the path still names the file this set opened. A file deleted or replaced while it is open stays open as
+// it was, where nothing can be written any more.
+RecordSet::FileState RecordSet::fileState() const {
+    if (!identity_)
+        return FileState::Same;
+    struct stat now {};
+    if (::stat(QFile::encodeName(path_).constData(), &now) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Removed : FileState::Same;
+    return std::pair<quint64, quint64>(now.st_dev, now.st_ino) == *identity_ ? FileState::Same : FileState::Replaced;
+}
+
+// A write of an edit, or a delete, failed with the engine's `driverText`: says why, in the user's terms.
+bool RecordSet::refuseWrite(const QString& driverText, bool deleting) {
+    const FileState state = fileState();
+    if (state != FileState::Same) {
+        QString message = state == FileState::Removed
+                              ? QStringLiteral("The snippet database \"%1\" was removed while this window was open, ")
+                              : QStringLiteral("The snippet database \"%1\" was replaced by another file while this "
+                                               "window was open, ");
+        message = message.arg(shown(path_));
+        if (deleting)
+            message += QStringLiteral("so the entry was not deleted.");
+        else
+            message += QStringLiteral("so your changes were not written. They are still in the fields: copy them");
+        if (state == FileState::Replaced)
+            message += deleting ? QStringLiteral(" Close and reopen the window to see the entries of the file that "
+                                                 "is there now.")
+                                : QStringLiteral(", then close and reopen the window to see the entries of the file "
+                                                 "that is there now.");
+        else if (!deleting)
+            message += QStringLiteral(" before you close the window.");
+        return refuse(Failure::Stale, message);
+    }
+    if (deleting)
+        return refuse(Failure::Other,
+                      QStringLiteral("The entry could not be deleted from \"%1\": %2").arg(shown(path_), driverText));
+    return refuse(Failure::Other, writeFailure(driverText));
+}
+
+void RecordSet::rollback() {
+    QSqlQuery(connection_->database()).exec(QStringLiteral("ROLLBACK"));
 }
 
 QString RecordSet::writeFailure(const QString& driverText) const {
@@ -451,6 +666,8 @@ QString RecordSet::writeFailure(const QString& driverText) const {
 }
 
 bool RecordSet::addNew() {
+    if (!reopenIfLocked())
+        return false;
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so no entry can be added.");
         return false;
@@ -461,12 +678,18 @@ bool RecordSet::addNew() {
     position_ = int(rows_.size()) - 1;
     currentDeleted_ = false;
     pending_.clear();
-    loadCurrent();
+    show({});
     emit moveComplete();
     return true;
 }
 
 bool RecordSet::deleteCurrent() {
+    // Opened at last, the set shows its first entry: one the user has not seen yet, so not one to delete.
+    const bool opening = !isOpen() && lockedAtOpen_;
+    if (!reopenIfLocked())
+        return false;
+    if (opening && isOpen())
+        return refuse(Failure::Cancelled, {});
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so no entry can be deleted.");
         return false;
@@ -476,23 +699,35 @@ bool RecordSet::deleteCurrent() {
         return false;
     }
     if (!rows_[position_].isNew) {
-        QSqlQuery remove(connection_->database());
-        remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(shape_.parent.table)));
-        remove.addBindValue(rows_[position_].rowid);
-        if (!remove.exec()) {
-            error_ = QStringLiteral("The entry could not be deleted from \"%1\": %2")
-                         .arg(shown(path_), remove.lastError().databaseText());
+        const qint64 rowid = rows_[position_].rowid;
+        if (!begin(true))
             return false;
+        if (!stillAsRead(rowid, QStringLiteral("This entry was changed or deleted by another program after you "
+                                               "opened it, so it was not deleted. Close and reopen the window to see "
+                                               "the entry as it is now.")))
+            return false;
+        QSqlQuery remove(connection_->database());
+        if (!run(remove, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(shape_.parent.table)),
+                 {rowid})) {
+            const QString reason = remove.lastError().databaseText();
+            remove.finish();
+            rollback();
+            return failure_ == Failure::Cancelled ? false : refuseWrite(reason, true);
         }
+        remove.finish();
+        if (!commit(true))
+            return false;
     }
     rows_.removeAt(position_);
     currentDeleted_ = true;
     pending_.clear();
-    loadCurrent();
+    show({});
     return true;
 }
 
 bool RecordSet::updateBatch() {
+    if (!reopenIfLocked())
+        return false;
     if (!isOpen()) {
         error_ = QStringLiteral("The snippet database is not open, so nothing can be written.");
         return false;
@@ -529,6 +764,13 @@ QVariant ChildRows::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < columns_.size() ? QVariant(columns_[section]) : QVariant();
     return section + 1;
+}
+
+void ChildRows::setColumns(QStringList columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    rows_.clear();
+    endResetModel();
 }
 
 void ChildRows::setRows(QVector<QVariantList> rows) {

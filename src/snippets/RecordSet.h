@@ -7,8 +7,12 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QSqlQuery;
 
 namespace plotvane::snippets {
 
@@ -47,8 +51,10 @@ class ChildRows;
 // A record set over one SQLite table, read by a two-level command: the parent rows taken once when it opens (rows
 // others add or remove later are not seen), a current row that moves through them, and the child rows of the
 // current row. Edits change the current row's values and are written to the file when the current row moves on
-// and by updateBatch(). Every failure is a text the user can read: the set's own work (opening, the write on a
-// move) reports it through error(); the explicit operations return false and leave it in errorString().
+// and by updateBatch(), only while the row in the file still holds what was read (optimistic locking: another
+// program may have changed or deleted it meanwhile). Every failure is a text the user can read: the set's own work
+// (opening, the write on a move) reports it through error(); the explicit operations return false and leave it in
+// errorString().
 class RecordSet : public QObject {
     Q_OBJECT
 public:
@@ -93,6 +99,26 @@ public:
 
     QString errorString() const { return error_; }
 
+    // What kind of failure the last operation met.
+    enum class Failure {
+        None,
+        // Nothing changed, and there is nothing more to say: the file was locked by another program and the user
+        // chose not to wait, or the operation only opened the file at last (deleteCurrent() then deletes nothing:
+        // the entry now shown is one the user has not seen).
+        Cancelled,
+        // What this set read is no longer there as it was: another program changed or deleted the entry, or removed
+        // or replaced the file. Its edits can never be written; only reading the file afresh helps.
+        Stale,
+        Other,
+    };
+    Failure failure() const { return failure_; }
+
+    // Asked, with a message for the user, when another program keeps the file locked beyond a short wait: true to
+    // try again, false to give up the operation (failure() Cancelled). Without it, such an operation fails with
+    // the engine's description. An opening given up this way is tried again by the next move, addNew,
+    // deleteCurrent or updateBatch.
+    void setAskToRetry(std::function<bool(const QString& message)> ask) { askToRetry_ = std::move(ask); }
+
     // The child rows of the current row under the command's chapter name, nullptr for any other name. The model
     // follows the current row as it moves.
     QAbstractItemModel* chapter(const QString& name) const;
@@ -110,18 +136,41 @@ private:
         bool isNew = false;
     };
 
+    struct Entry {
+        QVariantList values;
+        QVector<QVariantList> related;
+        bool found = false;
+    };
+
+    // Reports a failure of the set's own work through error().
     bool fail(const QString& description);
+    // Leaves a failure of an operation the caller asked for in errorString().
+    bool refuse(Failure failure, const QString& description);
     bool failOpen(const QString& description);
+    bool openSource(const QString& connectionString, const QString& recordSource, const QString& dataFolder);
+    bool reopenIfLocked();
+    bool failMove();
+    bool run(QSqlQuery& query, const QString& statement, const QVariantList& values = {});
+    void show(Entry entry);
     bool checkColumns(const SelectCommand& command);
     bool moveTo(int position);
-    void loadCurrent();
+    bool readEntry(qint64 rowid, Entry* entry);
     bool writeCurrent();
+    enum class FileState { Same, Removed, Replaced };
+    FileState fileState() const;
+    bool refuseWrite(const QString& driverText, bool deleting);
+    bool stillAsRead(qint64 rowid, const QString& changed);
+    bool begin(bool deleting);
+    bool commit(bool deleting);
+    void rollback();
     std::optional<QVariant> stored(int column, const QVariant& value);
     QString writeFailure(const QString& driverText) const;
     int column(const QString& name) const { return int(shape_.parent.columns.indexOf(name)); }
 
     std::unique_ptr<SqlConnection> connection_;
     QString path_;
+    // Which file the path named when it was opened: its device and inode numbers, when they could be learnt.
+    std::optional<std::pair<quint64, quint64>> identity_;
     ShapeCommand shape_;
     QVector<Kind> kinds_;
     QString rowidAlias_; // the column that is the table's row number, if one is
@@ -132,6 +181,12 @@ private:
     QHash<int, QVariant> pending_;
     std::unique_ptr<ChildRows> children_;
     QString error_;
+    Failure failure_ = Failure::None;
+    std::function<bool(const QString&)> askToRetry_;
+    std::array<QString, 3> openedWith_; // connection string, record source, data folder
+    bool lockedAtOpen_ = false;
+    bool opening_ = false;
+    bool reopening_ = false;
 };
 
 // The child rows of the current row, as a read-only table headed by the column names.
@@ -145,6 +200,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    void setColumns(QStringList columns);
     void setRows(QVector<QVariantList> rows);
 
 private:

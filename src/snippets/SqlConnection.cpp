@@ -10,6 +10,7 @@ namespace plotvane::snippets {
 namespace {
 
 std::atomic<int> connections{0};
+constexpr int lockWaitMilliseconds = 2000;
 
 } // namespace
 
@@ -28,7 +29,9 @@ bool SqlConnection::open(const QString& path, bool mayCreate) {
     QUrl uri = QUrl::fromLocalFile(path);
     uri.setQuery(mayCreate ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
     database_.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-    database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=15000"));
+    // A file another program holds locked is waited for a moment only: the wait blocks the window, so beyond it the
+    // user is asked (see RecordSet).
+    database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMilliseconds));
     return database_.open();
 }
 

@@ -60,6 +60,26 @@ private:
     QString name_;
 };
 
+// Another program holding the database file locked, as from the start of a write: no one else can read or write it
+// until release().
+class FileLock {
+public:
+    explicit FileLock(const QString& path) : sql_(path) { sql_.exec(QStringLiteral("BEGIN EXCLUSIVE")); }
+    ~FileLock() { release(); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    void release() {
+        if (held_)
+            sql_.exec(QStringLiteral("COMMIT"));
+        held_ = false;
+    }
+
+private:
+    DirectSql sql_;
+    bool held_ = true;
+};
+
 // A snippet whose every column says what it is: entry(7, "jump") has ID 7, name "jump", code "code of jump", ...
 inline QVariantList entry(const QVariant& id, const QString& name, const QVariant& registered = 1) {
     QVariantList values{id, name};

@@ -17,6 +17,21 @@ using namespace plotvane::test;
 namespace {
 
 const QString nameColumn = QStringLiteral("Name Of Code");
+const QString authorColumn = QStringLiteral("Created By");
+
+const QString lockedMessage =
+    QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. Choose Retry once it has "
+                   "finished, or Cancel to leave everything as it is: nothing is lost, and what you typed stays in "
+                   "the fields.");
+const QString lockedAtOpenMessage =
+    QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. Choose Retry once it has "
+                   "finished, or Cancel to go on without the entries for now: the window's next arrow or button tries "
+                   "again.");
+
+const QString changedElsewhere =
+    QStringLiteral("This entry was changed or deleted by another program after you opened it, so your changes were "
+                   "not written. They are still in the fields: copy them, then close and reopen the window to see "
+                   "the entry as it is now.");
 
 struct Opened {
     QTemporaryDir dir;
@@ -25,6 +40,13 @@ struct Opened {
     std::unique_ptr<QSignalSpy> errors = std::make_unique<QSignalSpy>(&set, &RecordSet::error);
 
     bool open() { return set.open(connectionString, recordSource, dir.path()); }
+    // Another copy of the program on the same file.
+    std::unique_ptr<RecordSet> openOther() const {
+        auto other = std::make_unique<RecordSet>();
+        if (!other->open(connectionString, recordSource, dir.path()))
+            qFatal("%s", qPrintable(other->errorString()));
+        return other;
+    }
     QStringList names() const {
         QStringList found;
         for (const QVariantList& row : DirectSql(path).rows())
@@ -362,6 +384,266 @@ private slots:
         QVERIFY(!f.set.updateBatch());
         QVERIFY2(f.set.errorString().contains(QStringLiteral("\"one\"")), qPrintable(f.set.errorString()));
         QCOMPARE(DirectSql(f.path).rows()[0][0].toInt(), 1);
+    }
+
+    // Copies A and B of the program both show entry 3; A changes it, B edits it and writes: nothing of B's is
+    // written, B keeps its edit and stays on the entry.
+    void anEditOfAnEntryAnotherCopyChangedIsNotWritten_data() {
+        QTest::addColumn<QString>("changedColumn"); // empty: A deletes the entry
+        QTest::newRow("the same column") << nameColumn;
+        QTest::newRow("another column") << authorColumn;
+        QTest::newRow("deleted") << QString();
+    }
+    void anEditOfAnEntryAnotherCopyChangedIsNotWritten() {
+        QFETCH(QString, changedColumn);
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QVERIFY(f.open());
+        std::unique_ptr<RecordSet> a = f.openOther();
+        QVERIFY(a->moveLast());
+        QVERIFY(f.set.moveLast());
+        if (changedColumn.isEmpty()) {
+            QVERIFY(a->deleteCurrent());
+        } else {
+            QVERIFY(a->setValue(changedColumn, QStringLiteral("A's")));
+            QVERIFY(a->updateBatch());
+        }
+        const QList<QVariantList> afterA = DirectSql(f.path).rows();
+        QVERIFY(f.set.setValue(nameColumn, QStringLiteral("B's")));
+        QVERIFY(!f.set.updateBatch());
+        QCOMPARE(f.set.errorString(), changedElsewhere);
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Stale);
+        QCOMPARE(f.set.value(nameColumn).toString(), QStringLiteral("B's"));
+        QCOMPARE(DirectSql(f.path).rows(), afterA);
+        // The move that would write it does not happen.
+        QVERIFY(!f.set.moveFirst());
+        QCOMPARE(f.errors->count(), 1);
+        QCOMPARE(f.errors->first().first().toString(), changedElsewhere);
+        QCOMPARE(f.set.absolutePosition(), 3);
+        QCOMPARE(f.set.value(nameColumn).toString(), QStringLiteral("B's"));
+        QCOMPARE(DirectSql(f.path).rows(), afterA);
+    }
+
+    // A deletes entry 3, B edits it, A adds an entry, which the file numbers 3 again, and writes it; B writes: A's
+    // new entry must not take B's edit.
+    void aDeletedEntrysNumberGivenToANewOneDoesNotTakeAnotherCopysEdit() {
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QVERIFY(f.open());
+        std::unique_ptr<RecordSet> a = f.openOther();
+        QVERIFY(a->moveLast());
+        QVERIFY(f.set.moveLast());
+        QVERIFY(a->deleteCurrent());
+        QVERIFY(f.set.setValue(authorColumn, QStringLiteral("B's edit")));
+        QVERIFY(a->addNew());
+        QVERIFY(a->setValue(nameColumn, QStringLiteral("A's new")));
+        QVERIFY(a->updateBatch());
+        QCOMPARE(a->value(QStringLiteral("ID")).toInt(), 3); // the deleted entry's number, given again
+        const QList<QVariantList> afterA = DirectSql(f.path).rows();
+        QVERIFY(!f.set.updateBatch());
+        QCOMPARE(f.set.errorString(), changedElsewhere);
+        QCOMPARE(DirectSql(f.path).rows(), afterA);
+        QCOMPARE(afterA.last()[1].toString(), QStringLiteral("A's new"));
+        QVERIFY(afterA.last()[3].isNull());
+        // Deleting it is refused the same way: it is not the entry B shows.
+        QVERIFY(!f.set.deleteCurrent());
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Stale);
+        QCOMPARE(DirectSql(f.path).rows(), afterA);
+    }
+
+    // The check compares every kind of value a column may hold, and does not stand in the way of writes that take
+    // nothing from anyone: a copy's own successive writes, and writes of different entries.
+    void writesOfUnchangedEntriesGoAhead() {
+        Opened f;
+        createTableWithoutKey(f.path, {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b"))});
+        DirectSql(f.path).exec(QStringLiteral("UPDATE MainDataBase SET [Created By] = NULL, [ID] = 2.5, "
+                                              "[DLL's That This Code Uses] = x'00ff', [Game Maker Version] = 6 "
+                                              "WHERE rowid = 2"));
+        QVERIFY(f.open());
+        std::unique_ptr<RecordSet> a = f.openOther();
+        QVERIFY(f.set.moveLast());
+        for (const char* name : {"first edit", "second edit"}) {
+            QVERIFY(f.set.setValue(nameColumn, QString::fromLatin1(name)));
+            QVERIFY2(f.set.updateBatch(), qPrintable(f.set.errorString()));
+            QVERIFY(a->setValue(nameColumn, QStringLiteral("A's ") + QString::fromLatin1(name)));
+            QVERIFY2(a->updateBatch(), qPrintable(a->errorString()));
+        }
+        QVERIFY(f.set.deleteCurrent());
+        QCOMPARE(f.names(), QStringList({"A's second edit"}));
+        QCOMPARE(f.errors->count(), 0);
+    }
+
+    // The file is deleted, or another file put in its place, while the set is open: nothing is written anywhere,
+    // the edit is kept, and the message says what happened to which file.
+    void aFileRemovedOrReplacedWhileOpenIsNamed_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("deleting"); // delete the entry instead of writing an edit
+        QTest::addColumn<QString>("message");
+        const QString removed = QStringLiteral("The snippet database \"%1\" was removed while this window was open, ");
+        const QString replaced =
+            QStringLiteral("The snippet database \"%1\" was replaced by another file while this window was open, ");
+        QTest::newRow("removed, edit") << false << false
+                                       << removed + "so your changes were not written. They are still in the fields: "
+                                                    "copy them before you close the window.";
+        QTest::newRow("replaced, edit")
+            << true << false
+            << replaced + "so your changes were not written. They are still in the fields: copy them, then close and "
+                          "reopen the window to see the entries of the file that is there now.";
+        QTest::newRow("removed, delete") << false << true << removed + "so the entry was not deleted.";
+        QTest::newRow("replaced, delete") << true << true
+                                          << replaced + "so the entry was not deleted. Close and reopen the window "
+                                                        "to see the entries of the file that is there now.";
+    }
+    void aFileRemovedOrReplacedWhileOpenIsNamed() {
+        QFETCH(bool, replaced);
+        QFETCH(bool, deleting);
+        QFETCH(QString, message);
+        Opened f;
+        createDatabase(f.path, {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b"))});
+        QVERIFY(f.open());
+        if (replaced) {
+            const QString other = f.dir.filePath(QStringLiteral("other.mdb"));
+            createDatabase(other, {entry(1, QStringLiteral("other a"))});
+            QVERIFY(QFile::remove(f.path));
+            QVERIFY(QFile::rename(other, f.path));
+        } else {
+            QVERIFY(QFile::remove(f.path));
+        }
+        const QByteArray before = fileBytes(f.path);
+        if (deleting) {
+            QVERIFY(!f.set.deleteCurrent());
+        } else {
+            QVERIFY(f.set.setValue(nameColumn, QStringLiteral("typed")));
+            QVERIFY(!f.set.updateBatch());
+            QCOMPARE(f.set.value(nameColumn).toString(), QStringLiteral("typed"));
+        }
+        QCOMPARE(f.set.errorString(), message.arg(f.path));
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Stale);
+        QCOMPARE(f.set.absolutePosition(), 1);
+        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 replaced ? QStringList(databaseFileName) : QStringList());
+    }
+
+    // Another program holds the file locked: after a short wait the user is asked; Retry tries again, and the
+    // action goes through once the lock is gone.
+    void aLockedFileIsTriedAgainOnRetry() {
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QVERIFY(f.open());
+        FileLock lock(f.path);
+        QStringList asked;
+        f.set.setAskToRetry([&](const QString& message) {
+            asked << message;
+            if (asked.size() == 2)
+                lock.release();
+            return true;
+        });
+        QVERIFY(f.set.setValue(nameColumn, QStringLiteral("typed")));
+        QVERIFY(f.set.moveNext());
+        QCOMPARE(asked, QStringList({lockedMessage.arg(f.path), lockedMessage.arg(f.path)}));
+        QCOMPARE(f.set.absolutePosition(), 2);
+        QCOMPARE(f.names(), QStringList({"typed", "b", "c"}));
+        QCOMPARE(f.errors->count(), 0);
+    }
+
+    // Cancel leaves everything as it was, like a write that failed: nothing written or moved, the edit kept, and
+    // nothing more said. Once the lock is gone the same action goes through.
+    void cancellingAtALockedFileChangesNothing_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("edited"); // an edit of the current entry is pending
+        QTest::newRow("move with an edit") << "move" << true;
+        QTest::newRow("move") << "move" << false;
+        QTest::newRow("update") << "update" << true;
+        QTest::newRow("add with an edit") << "add" << true;
+        QTest::newRow("delete") << "delete" << false;
+    }
+    void cancellingAtALockedFileChangesNothing() {
+        QFETCH(QString, action);
+        QFETCH(bool, edited);
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QVERIFY(f.open());
+        int asked = 0;
+        f.set.setAskToRetry([&](const QString&) {
+            ++asked;
+            return false;
+        });
+        if (edited)
+            QVERIFY(f.set.setValue(nameColumn, QStringLiteral("typed")));
+        const QByteArray before = fileBytes(f.path);
+        const auto act = [&] {
+            if (action == QLatin1String("move"))
+                return f.set.moveNext();
+            if (action == QLatin1String("update"))
+                return f.set.updateBatch();
+            if (action == QLatin1String("add"))
+                return f.set.addNew();
+            return f.set.deleteCurrent();
+        };
+        FileLock lock(f.path);
+        QVERIFY(!act());
+        QCOMPARE(asked, 1);
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Cancelled);
+        QCOMPARE(f.errors->count(), 0);
+        QCOMPARE(f.set.absolutePosition(), 1);
+        QCOMPARE(f.set.recordCount(), 3);
+        QCOMPARE(f.set.value(nameColumn).toString(), edited ? QStringLiteral("typed") : QStringLiteral("a"));
+        lock.release();
+        QCOMPARE(fileBytes(f.path), before);
+        QVERIFY(act());
+        QCOMPARE(asked, 1);
+        QCOMPARE(f.names().value(0), edited ? QStringLiteral("typed") : action == "delete" ? "b" : "a");
+    }
+
+    // The set opened while the file was locked, and the user did not wait: the next action opens it.
+    void openingALockedFileIsTriedAgainByTheNextAction_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("position"); // after the action
+        QTest::newRow("move") << "move" << 2;
+        QTest::newRow("update") << "update" << 1;
+        QTest::newRow("add") << "add" << 4;
+        // The first entry, now shown, is not the one the user asked to delete: nothing is.
+        QTest::newRow("delete") << "delete" << 1;
+    }
+    void openingALockedFileIsTriedAgainByTheNextAction() {
+        QFETCH(QString, action);
+        QFETCH(int, position);
+        Opened f;
+        createDatabase(f.path,
+                       {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b")), entry(3, QStringLiteral("c"))});
+        QStringList asked;
+        f.set.setAskToRetry([&](const QString& message) {
+            asked << message;
+            return false;
+        });
+        FileLock lock(f.path);
+        QVERIFY(!f.open());
+        QVERIFY(!f.set.isOpen());
+        QCOMPARE(f.set.failure(), RecordSet::Failure::Cancelled);
+        QCOMPARE(asked, QStringList(lockedAtOpenMessage.arg(f.path)));
+        // Still locked: asked again, still not open.
+        QVERIFY(!f.set.moveNext());
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(!f.set.isOpen());
+        QCOMPARE(f.errors->count(), 0);
+
+        lock.release();
+        const bool done = action == QLatin1String("move")     ? f.set.moveNext()
+                          : action == QLatin1String("update") ? f.set.updateBatch()
+                          : action == QLatin1String("add")    ? f.set.addNew()
+                                                              : f.set.deleteCurrent();
+        QCOMPARE(done, action != QLatin1String("delete"));
+        QVERIFY(f.set.isOpen());
+        QCOMPARE(f.set.recordCount(), action == QLatin1String("add") ? 4 : 3);
+        QCOMPARE(f.set.absolutePosition(), position);
+        QCOMPARE(f.names(), QStringList({"a", "b", "c"}));
+        QCOMPARE(f.errors->count(), 0);
+        QCOMPARE(asked.size(), 2);
     }
 
     void inputIsStoredAsTyped_data() {

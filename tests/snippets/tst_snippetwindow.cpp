@@ -10,9 +10,11 @@
 #include "shell/RichTextBox.h"
 #include "shell/frmDocument.h"
 #include "snippets/PlotvaneGMLDatabase.h"
+#include "snippets/RecordSet.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -486,6 +488,168 @@ private slots:
         QCOMPARE(f.names(), QStringList({"first", "renamed", "third"}));
     }
 
+    // Another copy of the program (A) deletes the entry this window (B) shows, adds one that takes its number and
+    // writes it; B's edit is not written over A's entry, B keeps it, says why, and stays on the entry. Closing, B
+    // asks before leaving the edit unwritten.
+    void anEntryAnotherCopyReplacedKeepsItsEdits() {
+        const QString changed = QStringLiteral(
+            "This entry was changed or deleted by another program after you opened it, so your changes were not "
+            "written. They are still in the fields: copy them, then close and reopen the window to see the entry as "
+            "it is now.");
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QPointer<PlotvaneGMLDatabase> window = f.open();
+        RecordSet a;
+        QVERIFY(a.open(connectionString, recordSource, f.dataFolder()));
+        QVERIFY(a.moveLast());
+        f.click(QStringLiteral("MoveLast"));
+        QVERIFY(a.deleteCurrent());
+        f.retype(3, QStringLiteral("B's author"));
+        QVERIFY(a.addNew());
+        QVERIFY(a.setValue(QStringLiteral("Name Of Code"), QStringLiteral("A's new")));
+        QVERIFY(a.updateBatch());
+        QCOMPARE(a.value(QStringLiteral("ID")).toInt(), 3);
+        const QByteArray afterA = fileBytes(f.database());
+
+        f.click(QStringLiteral("cmdUpdate"));
+        QCOMPARE(f.messages(), QStringList(changed));
+        f.click(QStringLiteral("MoveFirst"));
+        QCOMPARE(f.messages(), QStringList({changed, QStringLiteral("Data error event hit err:") + changed}));
+        QCOMPARE(f.caption(), QStringLiteral("Record: 3"));
+        QCOMPARE(f.text(1), QStringLiteral("third"));
+        QCOMPARE(f.text(3), QStringLiteral("B's author"));
+        QCOMPARE(fileBytes(f.database()), afterA);
+
+        f.dialogs.answer(QStringLiteral("no"));
+        f.click(QStringLiteral("cmdClose"));
+        QCOMPARE(f.dialogs.last().kind, Kind::Question);
+        QCOMPARE(f.dialogs.last().text,
+                 changed + QStringLiteral("\n\nClose the window anyway? Your changes to this entry will be lost."));
+        QVERIFY(window && f.main->workspace().isShown(window));
+        QCOMPARE(f.text(3), QStringLiteral("B's author"));
+        f.dialogs.answer(QStringLiteral("yes"));
+        f.click(QStringLiteral("cmdClose"));
+        QTRY_VERIFY(!window);
+        QCOMPARE(fileBytes(f.database()), afterA);
+        QCOMPARE(f.names(), QStringList({"first", "second", "A's new"}));
+    }
+
+    void aRemovedFileIsNamedAndTheTextKept() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QPointer<PlotvaneGMLDatabase> window = f.open();
+        f.retype(1, QStringLiteral("typed"));
+        QVERIFY(QFile::remove(f.database()));
+        f.click(QStringLiteral("cmdUpdate"));
+        const QString removed = QStringLiteral("The snippet database \"%1\" was removed while this window was open, "
+                                               "so your changes were not written. They are still in the fields: copy "
+                                               "them before you close the window.")
+                                    .arg(f.database());
+        QCOMPARE(f.messages(), QStringList(removed));
+        QCOMPARE(f.text(1), QStringLiteral("typed"));
+        f.dialogs.answer(QStringLiteral("yes"));
+        f.click(QStringLiteral("cmdClose"));
+        QCOMPARE(f.dialogs.last().kind, Kind::Question);
+        QVERIFY(f.dialogs.last().text.startsWith(removed));
+        QTRY_VERIFY(!window);
+        QVERIFY(!QFileInfo::exists(f.database()));
+    }
+
+    // Another program holds the database locked: the move waits a moment, then asks; Retry asks again while the
+    // lock lasts, Cancel leaves the window as it was, with what was typed. Once the lock is gone the arrow works.
+    void aLockedDatabaseAsksToRetryOrCancel() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        f.retype(1, QStringLiteral("typed"));
+        FileLock lock(f.database());
+        f.dialogs.answer(QStringLiteral("retry"));
+        f.click(QStringLiteral("MoveNext"));
+        const QString locked = QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. "
+                                              "Choose Retry once it has finished, or Cancel to leave everything as it "
+                                              "is: nothing is lost, and what you typed stays in the fields.")
+                                   .arg(f.database());
+        const QList<ScriptedDialogs::Call> asked = f.dialogs.calls(Kind::RetryCancel);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].text, locked);
+        QCOMPARE(asked[1].text, locked);
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.caption(), QStringLiteral("Record: 1"));
+        QCOMPARE(f.text(1), QStringLiteral("typed"));
+        lock.release();
+        QCOMPARE(f.names(), QStringList({"first", "second", "third"}));
+        f.click(QStringLiteral("MoveNext"));
+        QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
+        QCOMPARE(f.names(), QStringList({"typed", "second", "third"}));
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel).size(), 2);
+        QVERIFY(f.messages().isEmpty());
+    }
+
+    // The window opened while the database was locked and the user did not wait: it shows no entry, and its next
+    // arrow or button opens the database, without closing the window first.
+    void aWindowOpenedWhileLockedWorksOnceTheLockIsGone_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("arrow") << "MoveNext"
+                               << "Record: 2"
+                               << "second";
+        QTest::newRow("Update Database") << "cmdUpdate"
+                                         << "Record: 1"
+                                         << "first";
+        QTest::newRow("Add Entry") << "cmdAdd"
+                                   << "Record: 4" << QString();
+    }
+    void aWindowOpenedWhileLockedWorksOnceTheLockIsGone() {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        FileLock lock(f.database());
+        PlotvaneGMLDatabase* window = f.open();
+        QVERIFY(f.main->workspace().isShown(window));
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel).size(), 1);
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel)[0].text,
+                 QStringLiteral("Another program is using the snippet database \"%1\" and has locked it. Choose "
+                                "Retry once it has finished, or Cancel to go on without the entries for now: the "
+                                "window's next arrow or button tries again.")
+                     .arg(f.database()));
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.caption(), QStringLiteral(" "));
+        QCOMPARE(f.text(1), QString());
+
+        lock.release();
+        f.click(button);
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel).size(), 1);
+        QCOMPARE(f.caption(), caption);
+        QCOMPARE(f.text(1), name);
+        QCOMPARE(find<QTableView>(window, QStringLiteral("grdDataGrid"))->model()->rowCount(), name.isEmpty() ? 0 : 1);
+        type(f.field(1), QStringLiteral(" typed"));
+        f.click(QStringLiteral("cmdUpdate"));
+        QVERIFY(f.names().contains(name + QStringLiteral(" typed")));
+    }
+
+    // Closing with edits while the database is locked, the user not waiting: the window stays with the edits; once
+    // the lock is gone, closing writes them.
+    void closingWhileLockedKeepsTheWindowAndTheEdits() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        QPointer<PlotvaneGMLDatabase> window = f.open();
+        f.retype(1, QStringLiteral("typed"));
+        FileLock lock(f.database());
+        f.click(QStringLiteral("cmdClose"));
+        QCOMPARE(f.dialogs.calls(Kind::RetryCancel).size(), 1);
+        QVERIFY(f.messages().isEmpty());
+        QVERIFY(window && f.main->workspace().isShown(window));
+        QCOMPARE(f.text(1), QStringLiteral("typed"));
+        lock.release();
+        f.click(QStringLiteral("cmdClose"));
+        QTRY_VERIFY(!window);
+        QCOMPARE(f.names(), QStringList({"typed", "second", "third"}));
+    }
+
     void quotesAndSqlAreStoredAsTyped() {
         const QString typed = QStringLiteral("x'); DELETE FROM MainDataBase; -- \"[ID]\" = ?");
         DatabaseFixture f;
@@ -497,6 +661,180 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0][6].toString(), typed);
         QCOMPARE(rows[1], threeEntries[1]);
+    }
+
+    // A value longer than a line box keeps by default is shown whole, and an edit of it loses nothing else.
+    void aLongValueIsShownAndWrittenWhole() {
+        DatabaseFixture f;
+        QString name;
+        for (int i = 0; name.size() < 40'000; ++i)
+            name += QString::number(i) + QLatin1Char(' ');
+        name = name.left(40'000) + QStringLiteral("END");
+        createDatabase(f.database(), {entry(1, name), entry(2, QStringLiteral("second"))});
+        f.open();
+        QCOMPARE(f.text(1), name);
+        QWidget* box = f.field(1);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        f.click(QStringLiteral("MoveNext"));
+        QVERIFY(f.messages().isEmpty());
+        const QString stored = f.names().first();
+        QCOMPARE(stored.size(), 40'002);
+        QCOMPARE(stored, name.chopped(1));
+    }
+
+    void aLargePasteIsKeptWhole() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        QString pasted;
+        pasted.reserve(1 << 20);
+        while (pasted.size() < (1 << 20))
+            pasted += QStringLiteral("instance_create(x, y, obj_%1); ").arg(pasted.size());
+        pasted.truncate(1 << 20);
+        QGuiApplication::clipboard()->setText(pasted);
+        QWidget* box = f.field(6);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.text(6).size(), pasted.size());
+        f.click(QStringLiteral("cmdUpdate"));
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(DirectSql(f.database()).rows()[0][6].toString(), pasted);
+    }
+
+    // Bytes that are no text cannot be shown as they are: that field cannot be changed, so the bytes are never
+    // replaced by what the field shows; the entry's other fields are written as usual.
+    void aValueNoFieldCanShowIsNeverWrittenBack() {
+        const QByteArray bytes("Ann \xff\xfe O'Neil");
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        DirectSql(f.database()).exec(QStringLiteral("UPDATE MainDataBase SET [Created By] = ? WHERE ID = 1"), {bytes});
+        const QByteArray before = fileBytes(f.database());
+        f.open();
+        auto* box = qobject_cast<QLineEdit*>(f.field(3));
+        QVERIFY(box->isReadOnly());
+        QVERIFY(!box->toolTip().isEmpty());
+        type(box, QStringLiteral(" Jr."));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        f.click(QStringLiteral("cmdUpdate"));
+        f.click(QStringLiteral("MoveNext"));
+        QCOMPARE(fileBytes(f.database()), before);
+        // The next entry's field is an ordinary one again.
+        QVERIFY(!qobject_cast<QLineEdit*>(f.field(3))->isReadOnly());
+        f.click(QStringLiteral("MovePrevious"));
+        f.retype(1, QStringLiteral("renamed"));
+        f.click(QStringLiteral("MoveNext"));
+        QVERIFY(f.messages().isEmpty());
+        const QVariantList row = DirectSql(f.database()).rows()[0];
+        QCOMPARE(row[1].toString(), QStringLiteral("renamed"));
+        QCOMPARE(row[3].toByteArray(), bytes);
+    }
+
+    // Characters the code field shows as something else in plain text, such as a no-break space, stay as they are.
+    void codeIsWrittenBackAsTyped() {
+        const QString code = QStringLiteral("a\u00a0=\u00a01;\u2028b = 2;");
+        DatabaseFixture f;
+        QVariantList first = entry(1, QStringLiteral("first"));
+        first[2] = code;
+        createDatabase(f.database(), {first, entry(2, QStringLiteral("second"))});
+        f.open();
+        auto* box = qobject_cast<QPlainTextEdit*>(f.field(2));
+        box->moveCursor(QTextCursor::End); // Ctrl+End is the key for the last entry
+        type(box, QStringLiteral("\nc = 3;"));
+        f.click(QStringLiteral("MoveNext"));
+        QCOMPARE(DirectSql(f.database()).rows()[0][2].toString(), code + QStringLiteral("\r\nc = 3;"));
+    }
+
+    // Tab and Shift+Tab go from control to control, through the grid and on to the data control's arrows.
+    void tabReachesEveryControl() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        QStringList expected;
+        for (int index = 0; index < columnCount; ++index)
+            expected << (index == yesNoColumn ? QStringLiteral("chkFields_10")
+                                              : QStringLiteral("txtFields_%1").arg(index));
+        expected << QStringLiteral("grdDataGrid") << QStringLiteral("cmdAdd") << QStringLiteral("cmdUpdate")
+                 << QStringLiteral("cmdDelete") << QStringLiteral("Command1") << QStringLiteral("cmdClose")
+                 << QStringLiteral("MoveFirst") << QStringLiteral("MovePrevious") << QStringLiteral("MoveNext")
+                 << QStringLiteral("MoveLast");
+        f.field(0)->setFocus();
+        QStringList reached{QApplication::focusWidget()->objectName()};
+        while (reached.size() < expected.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached, expected);
+        QStringList back{reached.last()};
+        while (back.size() < expected.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(back, expected);
+        // An arrow reached by Tab is pressed with the space bar.
+        for (qsizetype i = 0; i < expected.indexOf(QStringLiteral("MoveNext")); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("MoveNext"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
+    }
+
+    // The record keys work wherever the focus is in the window, before a field's own use of the same keys.
+    void recordKeysMoveFromAnywhere_data() {
+        QTest::addColumn<QString>("focus");
+        for (const char* name : {"txtFields_1", "txtFields_2", "chkFields_10", "grdDataGrid", "cmdAdd", "MoveLast"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void recordKeysMoveFromAnywhere() {
+        QFETCH(QString, focus);
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        PlotvaneGMLDatabase* window = f.open();
+        QWidget* control = find<QWidget>(window, focus);
+        control->setFocus();
+        // In a field Ctrl+Home would otherwise go to its start: the caret is put elsewhere so that it could.
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->setCursorPosition(2);
+        const struct {
+            Qt::Key key;
+            const char* caption;
+        } steps[] = {
+            {Qt::Key_PageDown, "Record: 2"}, {Qt::Key_End, "Record: 3"},  {Qt::Key_PageDown, "Record: 3"},
+            {Qt::Key_PageUp, "Record: 2"},   {Qt::Key_Home, "Record: 1"}, {Qt::Key_PageUp, "Record: 1"},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key, Qt::ControlModifier);
+            QCOMPARE(f.caption(), QString::fromLatin1(step.caption));
+            QCOMPARE(QApplication::focusWidget(), control);
+        }
+        QCOMPARE(f.text(1), QStringLiteral("first"));
+        QVERIFY(f.messages().isEmpty());
+    }
+
+    // A key move writes what was typed, as an arrow does.
+    void aRecordKeyWritesTheEdit() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        f.open();
+        f.retype(1, QStringLiteral("renamed"));
+        QTest::keyClick(f.field(1), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(f.caption(), QStringLiteral("Record: 3"));
+        QCOMPARE(f.names(), QStringList({"renamed", "second", "third"}));
+    }
+
+    void eachArrowNamesItsKey() {
+        DatabaseFixture f;
+        createDatabase(f.database(), threeEntries);
+        PlotvaneGMLDatabase* window = f.open();
+        const QMap<QString, QString> tips = {{"MoveFirst", "First record (Ctrl+Home)"},
+                                             {"MovePrevious", "Previous record (Ctrl+Page Up)"},
+                                             {"MoveNext", "Next record (Ctrl+Page Down)"},
+                                             {"MoveLast", "Last record (Ctrl+End)"}};
+        for (auto tip = tips.begin(); tip != tips.end(); ++tip)
+            QCOMPARE(find<QWidget>(window, tip.key())->toolTip(), tip.value());
     }
 
     void closingResetsTheMousePointer() {
