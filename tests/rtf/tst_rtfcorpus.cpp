@@ -6,7 +6,6 @@
 #include "RtfTestUtil.h"
 #include "rtf/Rtf.h"
 
-#include <QDir>
 #include <QHash>
 #include <QSet>
 #include <QTest>
@@ -55,7 +54,7 @@ QString referenceText(const QString& name) {
 }
 
 QStringList corpusFiles() {
-    return QDir(corpusPath(QStringLiteral("files"))).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    return fileNamesIn(corpusPath(QStringLiteral("files")), QStringLiteral("*.rtf"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The About box over the main window, its System Info button and the registry stand-in it reads.
 
+#include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "core/SystemInformation.h"
@@ -23,15 +24,6 @@ frmAbout* openAbout(ShellFixture& f) {
     if (!about || !about->isVisible())
         qFatal("Help > About showed no About box");
     return about;
-}
-
-void writeFile(const QString& path, const QByteArray& data, QFile::Permissions permissions = {}) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    file.close();
-    if (permissions)
-        QVERIFY(file.setPermissions(permissions));
 }
 
 const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -165,12 +157,12 @@ private slots:
         ShellFixture f;
         const QString dir = f.dir.path();
         if (!registry.isEmpty())
-            writeFile(f.registry.filePath(), registry.replace("%DIR%", dir.toUtf8()));
+            QVERIFY(writeFile(f.registry.filePath(), registry.replace("%DIR%", dir.toUtf8())));
         QVERIFY(QDir(dir).mkpath(QStringLiteral("tools")) && QDir(dir).mkpath(QStringLiteral("bin")));
         if (programFile)
-            writeFile(dir + QStringLiteral("/tools/MSINFO32.EXE"), "program", executable);
+            QVERIFY(writeFile(dir + QStringLiteral("/tools/MSINFO32.EXE"), "program", executable));
         for (const QString& program : onPath)
-            writeFile(dir + QStringLiteral("/bin/") + program, "#!/bin/sh\n", executable);
+            QVERIFY(writeFile(dir + QStringLiteral("/bin/") + program, "#!/bin/sh\n", executable));
         PathForTest path(dir + QStringLiteral("/bin"));
         f.processes.setSucceeds(startSucceeds);
 
@@ -216,22 +208,23 @@ private slots:
         QFETCH(bool, read);
         QFETCH(QString, value);
         ShellFixture f;
-        writeFile(f.registry.filePath(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Plotvane Tools]\n"
-                                         "Text=/usr/bin/tool\n"
-                                         "\"Quoted\"=\" spaced \"\n"
-                                         "Empty=\n"
-                                         "Number=dword:0000002a\n"
-                                         "Largest=dword:ffffffff\n"
-                                         "Bytes=hex:01,ff,00\n"
-                                         "Fits=" +
-                                             QByteArray(1023, 'x') +
-                                             "\n"
-                                             "TooLong=" +
-                                             QByteArray(1024, 'x') +
-                                             "\n"
-                                             "BadNumber=dword:12345678a\n"
-                                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
-                                             "Missing=in another key\n");
+        const QByteArray registry = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Plotvane Tools]\n"
+                                    "Text=/usr/bin/tool\n"
+                                    "\"Quoted\"=\" spaced \"\n"
+                                    "Empty=\n"
+                                    "Number=dword:0000002a\n"
+                                    "Largest=dword:ffffffff\n"
+                                    "Bytes=hex:01,ff,00\n"
+                                    "Fits=" +
+                                    QByteArray(1023, 'x') +
+                                    "\n"
+                                    "TooLong=" +
+                                    QByteArray(1024, 'x') +
+                                    "\n"
+                                    "BadNumber=dword:12345678a\n"
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
+                                    "Missing=in another key\n";
+        QVERIFY(writeFile(f.registry.filePath(), registry));
         QString KeyVal = QStringLiteral("before");
         const bool result = openAbout(f)->GetKeyValue(MachineRegistry::HKEY_LOCAL_MACHINE, key, name, KeyVal);
         QCOMPARE(result, read);
@@ -249,7 +242,7 @@ private slots:
         QFETCH(quint32, root);
         ShellFixture f;
         if (fileExists)
-            writeFile(f.registry.filePath(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tools]\nText=x\n");
+            QVERIFY(writeFile(f.registry.filePath(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tools]\nText=x\n"));
         QString KeyVal = QStringLiteral("before");
         QVERIFY(!openAbout(f)->GetKeyValue(root, QStringLiteral("SOFTWARE\\Tools"), QStringLiteral("Text"), KeyVal));
         QCOMPARE(KeyVal, QString());
