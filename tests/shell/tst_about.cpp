@@ -1,9 +1,11 @@
 // The About box over the main window, its System Info button and the registry stand-in it reads.
 
+#include "ControlTable.h"
 #include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "core/SystemInformation.h"
+#include "shell/Look.h"
 #include "shell/frmAbout.h"
 
 #include <QFile>
@@ -44,6 +46,8 @@ class AboutTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { look::applyApplicationLook(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
     void aboutBoxShowsModalOverTheMainWindow() {
         ShellFixture f;
         frmAbout* about = openAbout(f);
@@ -61,32 +65,24 @@ private slots:
     }
 
     void aboutBoxControlsAtTheirPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("place");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("picIcon") << "picIcon" << QRect(8, 8, 116, 31) << "";
-        QTest::newRow("lblTitle") << "lblTitle" << QRect(134, 8, 273, 32) << "Plotvane";
-        QTest::newRow("lblVersion") << "lblVersion" << QRect(134, 44, 273, 15) << "Version 1.0.0";
-        QTest::newRow("lblDescription") << "lblDescription" << QRect(134, 67, 273, 46) << "A Plotvane...";
-        QTest::newRow("Line1_0") << "Line1_0" << QRect(16, 128, 362, 2) << "";
-        QTest::newRow("Line1_1") << "Line1_1" << QRect(16, 128, 362, 1) << "";
-        QTest::newRow("lblDisclaimer") << "lblDisclaimer" << QRect(8, 136, 313, 175) << "";
-        QTest::newRow("cmdOK") << "cmdOK" << QRect(328, 152, 98, 39) << "OK";
-        QTest::newRow("cmdSysInfo") << "cmdSysInfo" << QRect(328, 256, 97, 39) << "&System Info...";
+        using enum Control::Kind;
+        const QString disclaimer = QStringLiteral("Warning: ...\r\n") + frmAbout::disclaimerText();
+        addControlRows({
+            {"picIcon", Picture, {8, 8, 116, 31}},
+            {"lblTitle", Label, {134, 8, 273, 32}, "Plotvane"},
+            {"lblVersion", Label, {134, 44, 273, 15}, "Version 1.0.0"},
+            {"lblDescription", Label, {134, 67, 273, 46}, "A Plotvane..."},
+            {"Line1_0", Line, {16, 128, 362, 2}},
+            {"Line1_1", Line, {16, 128, 362, 1}},
+            {"lblDisclaimer", WrappedLabel, {8, 136, 313, 175}, disclaimer},
+            {"cmdOK", Button, {328, 152, 98, 39}, "OK"},
+            {"cmdSysInfo", Button, {328, 256, 97, 39}, "&System Info..."},
+        });
     }
     void aboutBoxControlsAtTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        QFETCH(QString, caption);
+        QFETCH(Control, control);
         ShellFixture f;
-        frmAbout* about = openAbout(f);
-        auto* control = find<QWidget>(about, name);
-        QVERIFY(control->isVisible());
-        QCOMPARE(control->geometry(), place);
-        if (auto* label = qobject_cast<QLabel*>(control); label && !caption.isEmpty())
-            QCOMPARE(label->text(), caption);
-        if (auto* button = qobject_cast<QPushButton*>(control))
-            QCOMPARE(button->text(), caption);
+        checkControl(openAbout(f), control);
     }
 
     void etchedLineIsGreenOverWhite() {
