@@ -1,8 +1,9 @@
 #pragma once
 
 // What the benchmarks share: the best of several timings, the kernel's view of this process's memory, the shared
-// corpus's big.rtf and a Dialogs that answers as a user who cancels would.
+// corpus's big.rtf (or a generated stand-in) and a Dialogs that answers as a user who cancels would.
 
+#include "GeneratedDocument.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,10 +30,31 @@ inline QString defaultBigPath() {
         QDir(QStringLiteral(PLOTVANE_SOURCE_DIR)).absoluteFilePath(QStringLiteral("../shared/rtf-corpus/big/big.rtf")));
 }
 
+// `path` when it is a file; otherwise a generated document of about big.rtf's size and mix, written to a temporary
+// file that lasts until the program ends, after saying so on stderr. Empty when even that cannot be written.
+inline QString bigDocumentOrGenerated(const QString& path) {
+    if (QFileInfo(path).isFile())
+        return path;
+    static QTemporaryDir folder;
+    const QString generated = folder.filePath(QStringLiteral("generated-big.rtf"));
+    if (!QFileInfo::exists(generated)) {
+        const QByteArray rtf = generatedBigRtf();
+        QFile file(generated);
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
+            std::fprintf(stderr, "big.rtf not found at %s, and no generated document could be written to %s\n",
+                         qPrintable(path), qPrintable(generated));
+            return {};
+        }
+        std::fprintf(stderr, "big.rtf not found: using a generated document of %.1f MB (no file %s)\n",
+                     rtf.size() / (1024.0 * 1024.0), qPrintable(path));
+    }
+    return generated;
+}
+
 // Reads the command line of a benchmark that types into big.rtf: an optional path (the shared corpus's big.rtf by
-// default) and numeric options "--name N", each kept at 1 or more. Returns the path, or an empty one, after saying
-// so, when there is no such file.
-inline QString bigDocumentArguments(const char* bench, std::initializer_list<std::pair<const char*, int*>> numbers) {
+// default) and numeric options "--name N", each kept at 1 or more. Returns the path, or that of a generated stand-in
+// when there is no such file (see bigDocumentOrGenerated).
+inline QString bigDocumentArguments(std::initializer_list<std::pair<const char*, int*>> numbers) {
     QString path = defaultBigPath();
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -43,11 +66,7 @@ inline QString bigDocumentArguments(const char* bench, std::initializer_list<std
         else
             path = args[i];
     }
-    if (!QFileInfo(path).isFile()) {
-        std::fprintf(stderr, "%s: no file %s\n", bench, qPrintable(path));
-        return {};
-    }
-    return path;
+    return bigDocumentOrGenerated(path);
 }
 
 // A figure of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), or -1.

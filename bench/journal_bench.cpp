@@ -2,13 +2,13 @@
 //
 //     journal_bench [path/to/big.rtf] [--runs N] [--chars N] [--every MS]
 //
-// It opens big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, about 10 MB) through File >
-// Open in two main windows of one run: one keeps recovery copies (in a temporary folder), the other keeps none. Into
-// the middle of each it types 1,000 characters at a typist's pace (a key every 10 ms), so that typing goes on longer
-// than the journal's longest wait and copies are written while it does. It measures the longest event-loop stall
-// while typing: the longest time the program's thread could not attend to its event loop.
-// Each run types into both windows, in turns; after one run that is not counted, the medians of N runs (5 by
-// default) are compared:
+// It opens big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, about 10 MB; without that file,
+// a generated document of the same size and mix) through File > Open in two main windows of one run: one keeps recovery
+// copies (in a temporary folder), the other keeps none. Into the middle of each it types 1,000 characters at a typist's
+// pace (a key every 10 ms), so that typing goes on longer than the journal's longest wait and copies are written while
+// it does. It measures the longest event-loop stall while typing: the longest time the program's thread could not
+// attend to its event loop. Each run types into both windows, in turns; after one run that is not counted, the medians
+// of N runs (5 by default) are compared:
 //     on/off  the longest stall with the journal vs. without (target <= 1.2)
 // At the end it checks that the copy on disk is the document as File > Save writes it.
 
@@ -97,8 +97,8 @@ int main(int argc, char* argv[]) {
     int runs = 5;
     int chars = 1000;
     int everyMs = 10;
-    const QString path = plotvane::bench::bigDocumentArguments(
-        "journal_bench", {{"--runs", &runs}, {"--chars", &chars}, {"--every", &everyMs}});
+    const QString path =
+        plotvane::bench::bigDocumentArguments({{"--runs", &runs}, {"--chars", &chars}, {"--every", &everyMs}});
     if (path.isEmpty())
         return 2;
 

@@ -3,11 +3,11 @@
 //     rtf_bench [path/to/big.rtf] [--runs N]     (--help shows this usage)
 //
 // It reads big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, the folder of the top
-// CMakeLists.txt) into a QTextDocument, opens it with File > Open into a document window of the main window until
-// the window shows it (offscreen), builds a generated document of the same size (characters, paragraphs, runs)
-// directly through QTextCursor, reads that document back from its own RTF, writes both, runs Qt's HTML export and
-// import on them and, when unrtf is installed, times `unrtf --text big.rtf`. It prints seconds, MB/s, peak memory
-// and the ratios the codec is held to:
+// CMakeLists.txt; without that file, a generated document of the same size and mix) into a QTextDocument, opens it with
+// File > Open into a document window of the main window until the window shows it (offscreen), builds a generated
+// document of the same size (characters, paragraphs, runs) directly through QTextCursor, reads that document back from
+// its own RTF, writes both, runs Qt's HTML export and import on them and, when unrtf is installed, times `unrtf --text
+// big.rtf`. It prints seconds, MB/s, peak memory and the ratios the codec is held to:
 //     a/b  reading vs. the direct QTextCursor build (target <= 1.5)
 //     o/a  File > Open into a window until shown vs. reading alone (target <= 1.5)
 //     a/e  reading big.rtf vs. unrtf's text-only pass (target <= 0.5)
@@ -69,11 +69,6 @@ DocumentShape shapeOf(const QTextDocument& document) {
             shape.back().push_back(it.fragment().length());
     }
     return shape;
-}
-
-// Without big.rtf: 14,350 paragraphs of 12 runs of 30 characters, about the size of big.rtf's document.
-DocumentShape defaultShape() {
-    return DocumentShape(14350, std::vector<int>(12, 30));
 }
 
 void printShape(const char* name, const DocumentShape& shape) {
@@ -341,46 +336,43 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QString bigPath = defaultBigPath();
+    QString requestedPath = defaultBigPath();
     int runs = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
             std::printf("usage: rtf_bench [path/to/big.rtf] [--runs N]\n"
                         "  Without a path it reads %s\n"
-                        "  (../shared/rtf-corpus/big/big.rtf from the project root). Every time is the best of N "
-                        "runs, 3 by default.\n",
+                        "  (../shared/rtf-corpus/big/big.rtf from the project root); without that file, a generated "
+                        "document of the same size and mix. Every time is the best of N runs, 3 by default.\n",
                         qPrintable(defaultBigPath()));
             return 0;
         }
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
         else
-            bigPath = args[i];
+            requestedPath = args[i];
     }
 
+    const QString bigPath = bigDocumentOrGenerated(requestedPath);
     QFile bigFile(bigPath);
-    const bool haveBig = bigFile.open(QIODevice::ReadOnly);
-    const QByteArray big = haveBig ? bigFile.readAll() : QByteArray();
-    if (!haveBig)
-        std::printf("%s not found: the big.rtf figures are left out (give its path as the first argument; without "
-                    "one, ../shared/rtf-corpus/big/big.rtf from the project root is read)\n",
-                    qPrintable(bigPath));
+    if (bigPath.isEmpty() || !bigFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(bigPath.isEmpty() ? requestedPath : bigPath));
+        return 2;
+    }
+    const QByteArray big = bigFile.readAll();
 
     std::printf("RTF codec benchmark, best of %d runs\n\n", runs);
 
     // (a) big.rtf
-    ReadFigures readBig;
-    DocumentShape shape = defaultShape();
     QTextDocument bigDocument;
-    if (haveBig) {
-        rtf::read(big, bigDocument); // warm-up, and the shape the generated document copies
-        shape = shapeOf(bigDocument);
-        std::printf("big.rtf: %.1f MB; ", megabytes(big.size()));
-        printShape("its document", shape);
-        readBig = measureRead(big, runs);
-    }
-    const double openBig = haveBig ? measureOpen(bigPath, runs) : 0;
+    rtf::read(big, bigDocument); // warm-up, and the shape the generated document copies
+    const DocumentShape shape = shapeOf(bigDocument);
+    std::printf("big.rtf%s: %.1f MB; ", bigPath == requestedPath ? "" : " (a generated stand-in)",
+                megabytes(big.size()));
+    printShape("its document", shape);
+    const ReadFigures readBig = measureRead(big, runs);
+    const double openBig = measureOpen(bigPath, runs);
 
     // (b) the generated document, built directly
     const GeneratedDocument generated = generate(shape);
@@ -390,7 +382,7 @@ int main(int argc, char** argv) {
         runs, [&] { buildDirectly(generated, *direct); }, [&] { direct = std::make_unique<QTextDocument>(); });
     // and big.rtf's own runs, built the same way
     double buildBig = 0;
-    if (haveBig) {
+    {
         GeneratedDocument copy;
         for (QTextBlock block = bigDocument.begin(); block.isValid(); block = block.next()) {
             GeneratedDocument::Paragraph& paragraph = copy.paragraphs.emplace_back();
@@ -415,26 +407,20 @@ int main(int argc, char** argv) {
     QByteArray out;
     const double writeGenerated = bestSeconds(runs, [&] { out = rtf::write(*direct); });
     const qint64 generatedOut = out.size();
-    double writeBig = 0;
-    qint64 bigOut = 0;
-    if (haveBig) {
-        writeBig = bestSeconds(runs, [&] { out = rtf::write(bigDocument); });
-        bigOut = out.size();
-    }
+    const double writeBig = bestSeconds(runs, [&] { out = rtf::write(bigDocument); });
+    const qint64 bigOut = out.size();
 
     // (d) Qt's own rich-text path
     QString html;
     const double toHtmlGenerated = bestSeconds(runs, [&] { html = direct->toHtml(); });
     QTextDocument fromHtml;
     const double setHtmlGenerated = bestSeconds(std::min(runs, 2), [&] { fromHtml.setHtml(html); });
-    double toHtmlBig = 0;
-    if (haveBig)
-        toHtmlBig = bestSeconds(runs, [&] { html = bigDocument.toHtml(); });
+    const double toHtmlBig = bestSeconds(runs, [&] { html = bigDocument.toHtml(); });
     html.clear();
 
     // (e) unrtf
     double unrtf = 0;
-    if (haveBig && !QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty()) {
+    if (!QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty()) {
         unrtf = bestSeconds(runs, [&] {
             QProcess process;
             process.setStandardOutputFile(QProcess::nullDevice());
@@ -445,27 +431,22 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%-44s %8s    %s\n", "", "time", "speed");
-    if (haveBig)
-        printRead("(a)  rtf::read big.rtf", big.size(), readBig);
-    if (haveBig)
-        std::printf("%-44s %8.3f s\n", "(o)  File > Open of big.rtf, window shown", openBig);
+    printRead("(a)  rtf::read big.rtf", big.size(), readBig);
+    std::printf("%-44s %8.3f s\n", "(o)  File > Open of big.rtf, window shown", openBig);
     printRead("(a') rtf::read generated", generatedRtf.size(), readGenerated);
     std::printf("%-44s %8.3f s\n", "(b)  direct QTextCursor build of generated", build);
-    if (haveBig)
-        std::printf("%-44s %8.3f s\n", "(b') the same for big.rtf's own runs", buildBig);
+    std::printf("%-44s %8.3f s\n", "(b') the same for big.rtf's own runs", buildBig);
     std::printf("%-44s %8.3f s  %7.1f MB/s\n", "(c)  rtf::write generated", writeGenerated,
                 megabytes(generatedOut) / writeGenerated);
-    if (haveBig)
-        std::printf("%-44s %8.3f s  %7.1f MB/s\n", "(c') rtf::write big.rtf's document", writeBig,
-                    megabytes(bigOut) / writeBig);
+    std::printf("%-44s %8.3f s  %7.1f MB/s\n", "(c') rtf::write big.rtf's document", writeBig,
+                megabytes(bigOut) / writeBig);
     std::printf("%-44s %8.3f s\n", "(d)  toHtml generated", toHtmlGenerated);
     std::printf("%-44s %8.3f s\n", "(d)  setHtml generated", setHtmlGenerated);
-    if (haveBig)
-        std::printf("%-44s %8.3f s\n", "(d') toHtml big.rtf's document", toHtmlBig);
+    std::printf("%-44s %8.3f s\n", "(d') toHtml big.rtf's document", toHtmlBig);
     if (unrtf > 0)
         std::printf("%-44s %8.3f s\n", "(e)  unrtf --text big.rtf", unrtf);
     else
-        std::printf("(e)  unrtf: not run (no big.rtf or no unrtf)\n");
+        std::printf("(e)  unrtf: not run (no unrtf)\n");
 
     std::printf("\nhostile files, read at two sizes (time ratio 4.0 for 4 times the size means linear)\n");
     for (const HostileFile& hostile : hostileFiles()) {
@@ -484,18 +465,15 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\nratios (target)\n");
-    if (haveBig) {
-        std::printf("  a/b   read big.rtf / direct build            %6.2f  (<= 1.5)\n", readBig.seconds / build);
-        std::printf("  a/b'  read big.rtf / direct build of its runs %5.2f\n", readBig.seconds / buildBig);
-        std::printf("  o/a   open big.rtf in a window / read it     %6.2f  (<= 1.5)\n", openBig / readBig.seconds);
-    }
+    std::printf("  a/b   read big.rtf / direct build            %6.2f  (<= 1.5)\n", readBig.seconds / build);
+    std::printf("  a/b'  read big.rtf / direct build of its runs %5.2f\n", readBig.seconds / buildBig);
+    std::printf("  o/a   open big.rtf in a window / read it     %6.2f  (<= 1.5)\n", openBig / readBig.seconds);
     std::printf("  a'/b  read generated / direct build          %6.2f  (<= 1.5)\n", readGenerated.seconds / build);
     if (unrtf > 0)
         std::printf("  a/e   read big.rtf / unrtf --text            %6.2f  (<= 0.5)\n", readBig.seconds / unrtf);
     std::printf("  c/d   write generated / toHtml generated     %6.2f  (<= 0.2)\n", writeGenerated / toHtmlGenerated);
-    if (haveBig)
-        std::printf("  c'/d' write big.rtf's doc / its toHtml       %6.2f  (<= 0.2)\n", writeBig / toHtmlBig);
-    if (haveBig && readBig.peakKilobytes >= 0 && readBig.documentKilobytes > 0)
+    std::printf("  c'/d' write big.rtf's doc / its toHtml       %6.2f  (<= 0.2)\n", writeBig / toHtmlBig);
+    if (readBig.peakKilobytes >= 0 && readBig.documentKilobytes > 0)
         std::printf("  peak memory reading big.rtf / document       %6.2f  (< 3)\n",
                     double(readBig.peakKilobytes) / readBig.documentKilobytes);
     if (readGenerated.peakKilobytes >= 0 && readGenerated.documentKilobytes > 0)

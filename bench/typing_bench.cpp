@@ -2,11 +2,12 @@
 //
 //     typing_bench [path/to/big.rtf] [--runs N] [--chars N]
 //
-// It opens big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, about 10 MB) through File > Open
-// into two document windows of one main window, and types 1,000 characters (one key press and release each, the event
-// loop running after every key, as when a user types) with the caret at the start, the middle and the end of the
-// document. One window has the toolbar follow its selection, as every document window does; in the other that
-// tracking is cut off. It prints the time per character for each and their ratio:
+// It opens big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, about 10 MB; without that file,
+// a generated document of the same size and mix) through File > Open into two document windows of one main window, and
+// types 1,000 characters (one key press and release each, the event loop running after every key, as when a user types)
+// with the caret at the start, the middle and the end of the document. One window has the toolbar follow its selection,
+// as every document window does; in the other that tracking is cut off. It prints the time per character for each and
+// their ratio:
 //     on/off  typing with the toolbar following the selection vs. without (target <= 1.2)
 // Every time is the best of N runs (3 by default) after one run that is not counted; the typed text is removed
 // again after each run, and the two windows take turns.
@@ -53,8 +54,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     int runs = 3;
     int chars = 1000;
-    const QString path =
-        plotvane::bench::bigDocumentArguments("typing_bench", {{"--runs", &runs}, {"--chars", &chars}});
+    const QString path = plotvane::bench::bigDocumentArguments({{"--runs", &runs}, {"--chars", &chars}});
     if (path.isEmpty())
         return 2;
 

@@ -1,5 +1,6 @@
 // The menu form driven as a user drives it: where its buttons are, what they open, what they leave behind.
 
+#include "ControlTable.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
@@ -17,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStyleOptionButton>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -61,64 +61,34 @@ private slots:
     }
 
     void buttonsSitAtTheirPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("place");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("Command1") << QStringLiteral("Command1") << QRect(8, 8, 337, 25)
-                                  << QStringLiteral("Create A Design Document");
-        QTest::newRow("Command2") << QStringLiteral("Command2") << QRect(8, 48, 337, 25)
-                                  << QStringLiteral("Tutorial On Making Sprites");
-        QTest::newRow("Command3") << QStringLiteral("Command3") << QRect(8, 88, 337, 25)
-                                  << QStringLiteral("Tutorial On Making Textures");
-        QTest::newRow("Command4") << QStringLiteral("Command4") << QRect(8, 128, 337, 25)
-                                  << QStringLiteral("Tutorial On Making And Gathering Images For Your Game");
-        QTest::newRow("Command5") << QStringLiteral("Command5") << QRect(8, 168, 337, 25)
-                                  << QStringLiteral("Tutorial On Making Cut-Scenes and Movies For Your Game");
-        QTest::newRow("Command6") << QStringLiteral("Command6") << QRect(8, 208, 337, 25)
-                                  << QStringLiteral("Create A Story For Story-Driven-Games");
-        QTest::newRow("Command7") << QStringLiteral("Command7") << QRect(8, 248, 337, 25)
-                                  << QStringLiteral("Plan Your Game");
-        QTest::newRow("Command8") << QStringLiteral("Command8") << QRect(8, 288, 337, 25)
-                                  << QStringLiteral("Preparing Your Game For Distribution");
-        QTest::newRow("Command17") << QStringLiteral("Command17") << QRect(8, 328, 337, 25)
-                                   << QStringLiteral("Tutorial On The Tools Of Drama");
-        QTest::newRow("Command9") << QStringLiteral("Command9") << QRect(360, 8, 305, 25)
-                                  << QStringLiteral("Open A Design Document");
-        QTest::newRow("Command10") << QStringLiteral("Command10") << QRect(360, 48, 305, 25)
-                                   << QStringLiteral("Open Your Notes On Making Sprites");
-        QTest::newRow("Command11") << QStringLiteral("Command11") << QRect(360, 88, 305, 25)
-                                   << QStringLiteral("Open Your Notes On Making Textures");
-        QTest::newRow("Command12") << QStringLiteral("Command12") << QRect(360, 128, 305, 33)
-                                   << QStringLiteral("Open Your Notes On Making And Gathering Images For Your Game");
-        QTest::newRow("Command13") << QStringLiteral("Command13") << QRect(360, 168, 305, 33)
-                                   << QStringLiteral("Open Your Notes On Making Cut-Scenes And Movies For Your Game");
-        QTest::newRow("Command14") << QStringLiteral("Command14") << QRect(360, 208, 305, 25)
-                                   << QStringLiteral("Open A Story For Story-Driven-Games");
-        QTest::newRow("Command15") << QStringLiteral("Command15") << QRect(360, 248, 305, 25)
-                                   << QStringLiteral("Open A Plan For Your Game");
-        QTest::newRow("Command16") << QStringLiteral("Command16") << QRect(360, 288, 305, 25)
-                                   << QStringLiteral("Open A Distribution Preparation Report");
-        QTest::newRow("Command18") << QStringLiteral("Command18") << QRect(360, 328, 305, 25)
-                                   << QStringLiteral("Open Your Notes On The Tools Of Drama");
-        QTest::newRow("Command19") << QStringLiteral("Command19") << QRect(8, 360, 657, 25)
-                                   << QStringLiteral("Plotvane GML Code Database");
+        using enum Control::Kind;
+        addControlRows({
+            {"Command1", Button, {8, 8, 337, 25}, "Create A Design Document"},
+            {"Command2", Button, {8, 48, 337, 25}, "Tutorial On Making Sprites"},
+            {"Command3", Button, {8, 88, 337, 25}, "Tutorial On Making Textures"},
+            {"Command4", Button, {8, 128, 337, 25}, "Tutorial On Making And Gathering Images For Your Game"},
+            {"Command5", Button, {8, 168, 337, 25}, "Tutorial On Making Cut-Scenes and Movies For Your Game"},
+            {"Command6", Button, {8, 208, 337, 25}, "Create A Story For Story-Driven-Games"},
+            {"Command7", Button, {8, 248, 337, 25}, "Plan Your Game"},
+            {"Command8", Button, {8, 288, 337, 25}, "Preparing Your Game For Distribution"},
+            {"Command17", Button, {8, 328, 337, 25}, "Tutorial On The Tools Of Drama"},
+            {"Command9", Button, {360, 8, 305, 25}, "Open A Design Document"},
+            {"Command10", Button, {360, 48, 305, 25}, "Open Your Notes On Making Sprites"},
+            {"Command11", Button, {360, 88, 305, 25}, "Open Your Notes On Making Textures"},
+            {"Command12", Button, {360, 128, 305, 33}, "Open Your Notes On Making And Gathering Images For Your Game"},
+            {"Command13", Button, {360, 168, 305, 33}, "Open Your Notes On Making Cut-Scenes And Movies For Your Game"},
+            {"Command14", Button, {360, 208, 305, 25}, "Open A Story For Story-Driven-Games"},
+            {"Command15", Button, {360, 248, 305, 25}, "Open A Plan For Your Game"},
+            {"Command16", Button, {360, 288, 305, 25}, "Open A Distribution Preparation Report"},
+            {"Command18", Button, {360, 328, 305, 25}, "Open Your Notes On The Tools Of Drama"},
+            {"Command19", Button, {8, 360, 657, 25}, "Plotvane GML Code Database"},
+        });
     }
+    // Each button at its place, its whole caption inside its face, on as many lines as it needs.
     void buttonsSitAtTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        QFETCH(QString, caption);
+        QFETCH(Control, control);
         ShellFixture f;
-        auto* button = find<QPushButton>(menu(f), name);
-        QVERIFY(button->isVisible());
-        QCOMPARE(button->geometry(), place);
-        QCOMPARE(button->text(), caption);
-        // The whole caption fits inside the button's face, on as many lines as it needs.
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const QRect needed = button->fontMetrics().boundingRect(QRect(0, 0, face.width(), 1000),
-                                                                Qt::AlignCenter | Qt::TextWordWrap, caption);
-        QVERIFY2(needed.width() <= face.width() && needed.height() <= face.height(), "the caption is cut off");
+        checkControl(menu(f), control);
     }
 
     void keyboardFollowsTheButtonNumbers() {

@@ -1,5 +1,6 @@
 // The dialogs a user sees: titles, default answers, Cancel, and what the file dialogs show and list.
 
+#include "Files.h"
 #include "Pixels.h"
 #include "WhenDialogShows.h"
 #include "platform/QtDialogs.h"
@@ -9,7 +10,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -71,11 +71,6 @@ DialogLook lookOf(const QString& kind, QWidget* owner) {
     else
         dialogs.question(owner, prompt);
     return seen;
-}
-
-void touch(const QString& path) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
 } // namespace
@@ -305,8 +300,8 @@ private slots:
 
     void fileDialogShowsTheDescriptionAndAppliesThePattern() {
         QTemporaryDir dir;
-        touch(dir.filePath(QStringLiteral("listed.tutodt")));
-        touch(dir.filePath(QStringLiteral("hidden.tuttodt")));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("listed.tutodt"))));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("hidden.tuttodt"))));
         QtDialogs qtDialogs;
         Dialogs& dialogs = qtDialogs;
         const FileDialogRequest request{
@@ -348,9 +343,9 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir dir;
         for (const char* decoy : {"a", "b.rtf", "quoted", "b"})
-            touch(dir.filePath(QString::fromLatin1(decoy)));
+            QVERIFY(writeFile(dir.filePath(QString::fromLatin1(decoy))));
         if (!saving)
-            touch(dir.filePath(name));
+            QVERIFY(writeFile(dir.filePath(name)));
         QtDialogs qtDialogs;
         Dialogs& dialogs = qtDialogs;
         const FileDialogRequest request{QStringLiteral("Save As"), dir.path() + QLatin1Char('/'), {}, {}};
@@ -375,7 +370,7 @@ private slots:
     // In the Open dialog a typed name that no file has keeps the dialog open, quotes or not.
     void openDialogStaysOpenForAMissingQuotedName() {
         QTemporaryDir dir;
-        touch(dir.filePath(QStringLiteral("b.rtf")));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("b.rtf"))));
         QtDialogs qtDialogs;
         Dialogs& dialogs = qtDialogs;
         bool stayedOpen = false;

@@ -4,7 +4,8 @@
 // and the effective character attributes of every stretch of text), so that two documents can be compared with one
 // QCOMPARE that shows where they differ.
 
-#include <QFile>
+#include "Files.h"
+
 #include <QFont>
 #include <QStringList>
 #include <QTextBlock>
@@ -16,12 +17,8 @@ inline QString dataPath(const QString& relative) {
     return QStringLiteral(PLOTVANE_TEST_DATA "/") + relative;
 }
 
-inline QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+using plotvane::test::fileNamesIn;
+using plotvane::test::readFile;
 
 inline QString alignmentName(Qt::Alignment alignment) {
     alignment &= Qt::AlignHorizontal_Mask;

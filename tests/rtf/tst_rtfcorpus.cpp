@@ -6,8 +6,6 @@
 #include "RtfTestUtil.h"
 #include "rtf/Rtf.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QHash>
 #include <QSet>
 #include <QTest>
@@ -56,7 +54,7 @@ QString referenceText(const QString& name) {
 }
 
 QStringList corpusFiles() {
-    return QDir(corpusPath(QStringLiteral("files"))).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    return fileNamesIn(corpusPath(QStringLiteral("files")), QStringLiteral("*.rtf"));
 }
 
 } // namespace
@@ -136,10 +134,7 @@ void TestRtfCorpus::textAloneIsTheDocumentsText() {
     QStringList paths;
     for (const QString& name : corpusFiles())
         paths << corpusPath(QStringLiteral("files/") + name);
-    QDirIterator fixtures(dataPath(QStringLiteral("rtf")), {QStringLiteral("*.rtf")}, QDir::Files,
-                          QDirIterator::Subdirectories);
-    while (fixtures.hasNext())
-        paths << fixtures.next();
+    paths << plotvane::test::filesBelow(dataPath(QStringLiteral("rtf")), QStringLiteral("*.rtf"));
     QVERIFY(paths.size() > 220);
     for (const QString& path : std::as_const(paths)) {
         const QByteArray data = readFile(path);

@@ -370,7 +370,7 @@ void TestRtfReader::formatting() {
 void TestRtfReader::fixtures_data() {
     QTest::addColumn<QString>("path");
     const QDir dir(dataPath(QStringLiteral("rtf")));
-    const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    const QStringList files = fileNamesIn(dir.path(), QStringLiteral("*.rtf"));
     QVERIFY2(!files.isEmpty(), qPrintable(dir.path()));
     for (const QString& file : files)
         QTest::newRow(qPrintable(file)) << dir.filePath(file);

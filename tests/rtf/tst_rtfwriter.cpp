@@ -310,7 +310,7 @@ void TestRtfWriter::readDocumentsComeBackAsRead_data() {
     const QStringList folders = {QStringLiteral("rtf"), QStringLiteral("rtf/fuzz"), QStringLiteral("rtf-corpus/files")};
     for (const QString& folder : folders) {
         const QDir dir(dataPath(folder));
-        for (const QString& file : dir.entryList(QDir::Files, QDir::Name))
+        for (const QString& file : fileNamesIn(dir.path()))
             if (!file.endsWith(QLatin1String(".txt")) && !file.endsWith(QLatin1String(".error")))
                 QTest::newRow(qPrintable(folder + QLatin1Char('/') + file)) << dir.filePath(file);
     }

@@ -1,8 +1,11 @@
 // The About box over the main window, its System Info button and the registry stand-in it reads.
 
+#include "ControlTable.h"
+#include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "platform/SystemInformation.h"
+#include "shell/Look.h"
 #include "shell/frmAbout.h"
 
 #include <QFile>
@@ -25,15 +28,6 @@ frmAbout* openAbout(ShellFixture& f) {
     return about;
 }
 
-void writeFile(const QString& path, const QByteArray& data, QFile::Permissions permissions = {}) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    file.close();
-    if (permissions)
-        QVERIFY(file.setPermissions(permissions));
-}
-
 const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 // Sets PATH for the life of one test.
@@ -52,6 +46,8 @@ class AboutTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { look::applyApplicationLook(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
     void aboutBoxShowsModalOverTheMainWindow() {
         ShellFixture f;
         frmAbout* about = openAbout(f);
@@ -69,32 +65,24 @@ private slots:
     }
 
     void aboutBoxControlsAtTheirPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("place");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("picIcon") << "picIcon" << QRect(8, 8, 116, 31) << "";
-        QTest::newRow("lblTitle") << "lblTitle" << QRect(134, 8, 273, 32) << "Plotvane";
-        QTest::newRow("lblVersion") << "lblVersion" << QRect(134, 44, 273, 15) << "Version 1.0.0";
-        QTest::newRow("lblDescription") << "lblDescription" << QRect(134, 67, 273, 46) << "A Plotvane...";
-        QTest::newRow("Line1_0") << "Line1_0" << QRect(16, 128, 362, 2) << "";
-        QTest::newRow("Line1_1") << "Line1_1" << QRect(16, 128, 362, 1) << "";
-        QTest::newRow("lblDisclaimer") << "lblDisclaimer" << QRect(8, 136, 313, 175) << "";
-        QTest::newRow("cmdOK") << "cmdOK" << QRect(328, 152, 98, 39) << "OK";
-        QTest::newRow("cmdSysInfo") << "cmdSysInfo" << QRect(328, 256, 97, 39) << "&System Info...";
+        using enum Control::Kind;
+        const QString disclaimer = QStringLiteral("Warning: ...\r\n") + frmAbout::disclaimerText();
+        addControlRows({
+            {"picIcon", Picture, {8, 8, 116, 31}},
+            {"lblTitle", Label, {134, 8, 273, 32}, "Plotvane"},
+            {"lblVersion", Label, {134, 44, 273, 15}, "Version 1.0.0"},
+            {"lblDescription", Label, {134, 67, 273, 46}, "A Plotvane..."},
+            {"Line1_0", Line, {16, 128, 362, 2}},
+            {"Line1_1", Line, {16, 128, 362, 1}},
+            {"lblDisclaimer", WrappedLabel, {8, 136, 313, 175}, disclaimer},
+            {"cmdOK", Button, {328, 152, 98, 39}, "OK"},
+            {"cmdSysInfo", Button, {328, 256, 97, 39}, "&System Info..."},
+        });
     }
     void aboutBoxControlsAtTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        QFETCH(QString, caption);
+        QFETCH(Control, control);
         ShellFixture f;
-        frmAbout* about = openAbout(f);
-        auto* control = find<QWidget>(about, name);
-        QVERIFY(control->isVisible());
-        QCOMPARE(control->geometry(), place);
-        if (auto* label = qobject_cast<QLabel*>(control); label && !caption.isEmpty())
-            QCOMPARE(label->text(), caption);
-        if (auto* button = qobject_cast<QPushButton*>(control))
-            QCOMPARE(button->text(), caption);
+        checkControl(openAbout(f), control);
     }
 
     void etchedLineIsGreenOverWhite() {
@@ -165,12 +153,12 @@ private slots:
         ShellFixture f;
         const QString dir = f.dir.path();
         if (!registry.isEmpty())
-            writeFile(f.registry.filePath(), registry.replace("%DIR%", dir.toUtf8()));
+            QVERIFY(writeFile(f.registry.filePath(), registry.replace("%DIR%", dir.toUtf8())));
         QVERIFY(QDir(dir).mkpath(QStringLiteral("tools")) && QDir(dir).mkpath(QStringLiteral("bin")));
         if (programFile)
-            writeFile(dir + QStringLiteral("/tools/MSINFO32.EXE"), "program", executable);
+            QVERIFY(writeFile(dir + QStringLiteral("/tools/MSINFO32.EXE"), "program", executable));
         for (const QString& program : onPath)
-            writeFile(dir + QStringLiteral("/bin/") + program, "#!/bin/sh\n", executable);
+            QVERIFY(writeFile(dir + QStringLiteral("/bin/") + program, "#!/bin/sh\n", executable));
         PathForTest path(dir + QStringLiteral("/bin"));
         f.processes.setSucceeds(startSucceeds);
 
@@ -216,22 +204,23 @@ private slots:
         QFETCH(bool, read);
         QFETCH(QString, value);
         ShellFixture f;
-        writeFile(f.registry.filePath(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Plotvane Tools]\n"
-                                         "Text=/usr/bin/tool\n"
-                                         "\"Quoted\"=\" spaced \"\n"
-                                         "Empty=\n"
-                                         "Number=dword:0000002a\n"
-                                         "Largest=dword:ffffffff\n"
-                                         "Bytes=hex:01,ff,00\n"
-                                         "Fits=" +
-                                             QByteArray(1023, 'x') +
-                                             "\n"
-                                             "TooLong=" +
-                                             QByteArray(1024, 'x') +
-                                             "\n"
-                                             "BadNumber=dword:12345678a\n"
-                                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
-                                             "Missing=in another key\n");
+        const QByteArray registry = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Plotvane Tools]\n"
+                                    "Text=/usr/bin/tool\n"
+                                    "\"Quoted\"=\" spaced \"\n"
+                                    "Empty=\n"
+                                    "Number=dword:0000002a\n"
+                                    "Largest=dword:ffffffff\n"
+                                    "Bytes=hex:01,ff,00\n"
+                                    "Fits=" +
+                                    QByteArray(1023, 'x') +
+                                    "\n"
+                                    "TooLong=" +
+                                    QByteArray(1024, 'x') +
+                                    "\n"
+                                    "BadNumber=dword:12345678a\n"
+                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
+                                    "Missing=in another key\n";
+        QVERIFY(writeFile(f.registry.filePath(), registry));
         QString KeyVal = QStringLiteral("before");
         const bool result = openAbout(f)->GetKeyValue(MachineRegistry::HKEY_LOCAL_MACHINE, key, name, KeyVal);
         QCOMPARE(result, read);
@@ -249,7 +238,7 @@ private slots:
         QFETCH(quint32, root);
         ShellFixture f;
         if (fileExists)
-            writeFile(f.registry.filePath(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tools]\nText=x\n");
+            QVERIFY(writeFile(f.registry.filePath(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tools]\nText=x\n"));
         QString KeyVal = QStringLiteral("before");
         QVERIFY(!openAbout(f)->GetKeyValue(root, QStringLiteral("SOFTWARE\\Tools"), QStringLiteral("Text"), KeyVal));
         QCOMPARE(KeyVal, QString());

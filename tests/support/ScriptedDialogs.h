@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 namespace plotvane::test {
 
@@ -35,6 +36,8 @@ public:
     QList<Call> calls(Kind kind) const;
     const Call& last() const { return calls_.constLast(); }
     int pendingAnswers() const { return int(answers_.size()); }
+    // The answers no dialog has taken yet, in order.
+    QStringList unusedAnswers() const { return QStringList(answers_.cbegin(), answers_.cend()); }
     void clear();
 
     // The next progress box reports Cancel once the task has set a value of at least `value`.

@@ -23,6 +23,7 @@ namespace plotvane::test {
 // (Registry.ini, absent until the test writes it) of its own, and outside programs recorded instead of started;
 // shown and active as after start-up. A test may name a program folder elsewhere instead (one the user cannot
 // write to).
+// A test that ends with scripted answers no dialog took fails, naming them: it expected a dialog that never came.
 struct ShellFixture {
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -45,6 +46,8 @@ struct ShellFixture {
         settings = std::make_unique<SettingsStore>(settingsFile());
         start();
     }
+
+    ~ShellFixture() { failOnUnusedAnswers(); }
 
     QString programFolder() const {
         return otherProgramFolder.isEmpty() ? dir.filePath(QStringLiteral("Plotvane")) : otherProgramFolder;
@@ -78,6 +81,20 @@ struct ShellFixture {
 
     QAction* action(const QString& name) const { return find<QAction>(main.get(), name); }
     void trigger(const QString& name) const { action(name)->trigger(); }
+
+    // Fails the running test when answers are left in the queue, unless it has failed already: its first failure
+    // is the one that tells what went wrong, and it may well be why an answer was left.
+    void failOnUnusedAnswers() const {
+        if (dialogs.pendingAnswers() == 0 || !QTest::currentTestFunction() || QTest::currentTestFailed())
+            return;
+        QStringList quoted;
+        for (const QString& answer : dialogs.unusedAnswers())
+            quoted << QLatin1Char('"') + answer + QLatin1Char('"');
+        const QString message = QStringLiteral("%1 scripted answer(s) left unused, no dialog asked for them: %2")
+                                    .arg(dialogs.pendingAnswers())
+                                    .arg(quoted.join(QStringLiteral(", ")));
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    }
 };
 
 } // namespace plotvane::test

@@ -1,6 +1,7 @@
 // The five tutorial windows driven as a user drives them: opened from the menu form, read, noted, and the notes
 // saved into the document window and from there into the tutorial's notes folder. Also the texts' layout as stored.
 
+#include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
@@ -12,7 +13,6 @@
 #include "tutorials/TutorialWindow.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -297,9 +297,7 @@ private slots:
         QCOMPARE(asked.file.filter.description, QString::fromUtf8(tutorial.filterDescription));
         QCOMPARE(asked.file.filter.pattern, QString::fromLatin1(tutorial.filterPattern));
         QCOMPARE(f.main->defaultDocument()->windowTitle(), path);
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QVERIFY(saved.readAll().contains("Save as PNG, not JPEG."));
+        QVERIFY(readFile(path).contains("Save as PNG, not JPEG."));
     }
 
     // Nothing typed: the document window is emptied all the same, shown, and given the tutorial's kind.

@@ -1,6 +1,7 @@
 // The design-document wizard driven as a user drives it: from the menu form through the four pages to the built
 // document, then File > Save and File > Open.
 
+#include "ControlTable.h"
 #include "Golden.h"
 #include "Pixels.h"
 #include "SaveAndOpen.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTextBlock>
@@ -33,8 +33,6 @@ using namespace plotvane::test;
 using Kind = ScriptedDialogs::Kind;
 
 namespace {
-
-enum Control { Label, Hint, TextBox, RichText, Button, Option, Line };
 
 const QStringList pageNames = {QStringLiteral("CADD"), QStringLiteral("CADD2"), QStringLiteral("CADD3"),
                                QStringLiteral("CADD4")};
@@ -108,8 +106,6 @@ QList<Qt::Alignment> alignments(const QTextDocument* document) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Control)
-
 class DesignWizardTest : public QObject {
     Q_OBJECT
 
@@ -118,11 +114,8 @@ private slots:
 
     void pagesHoldTheirControls_data() {
         QTest::addColumn<QString>("pageName");
-        QTest::addColumn<QString>("name");
         QTest::addColumn<Control>("control");
-        QTest::addColumn<QRect>("place");
-        QTest::addColumn<QString>("text"); // caption, or the box's tooltip
-        QTest::addColumn<QString>("toolTip");
+        using enum Control::Kind;
         const QString hint =
             QStringLiteral("PLEASE CLICK THE BUTTON BELOW THIS MESSAGE TO GO TO THE NEXT PART. THANK-YOU!!");
         const QString message =
@@ -133,108 +126,108 @@ private slots:
                            "will have to re-do the design document and then show it to your teacher(s), your boss, the "
                            "sponsors for the game and it's creation and your design team and then you'll have to get "
                            "them to agree on all of your changes!");
-        const auto row = [](const char* pageName, const char* name, Control control, QRect place, const QString& text,
-                            const QString& toolTip = {}) {
+        const auto row = [](const char* pageName, const char* name, Control::Kind kind, QRect place,
+                            const QString& text = {}, const QString& toolTip = {}) {
             QTest::addRow("%s.%s", pageName, name)
-                << QString::fromLatin1(pageName) << QString::fromLatin1(name) << control << place << text << toolTip;
+                << QString::fromLatin1(pageName) << Control{name, kind, place, text, toolTip};
         };
-        row("CADD", "Line1", Line, {368, 8, 1, 505}, {});
+        row("CADD", "Line1", Line, {368, 8, 1, 505});
         row("CADD", "Label1", Label, {8, 8, 0, 0}, "Name of Game:");
-        row("CADD", "Text1", TextBox, {8, 32, 345, 25}, "Enter the game's name!");
+        row("CADD", "Text1", TextBox, {8, 32, 345, 25}, {}, "Enter the game's name!");
         row("CADD", "Label2", Label, {8, 72, 0, 0}, "Enter A Design History:");
-        row("CADD", "RichTextBox1", RichText, {8, 96, 345, 57}, "Enter a brief history of the game!");
+        row("CADD", "RichTextBox1", RichText, {8, 96, 345, 57}, {}, "Enter a brief history of the game!");
         row("CADD", "Label3", Label, {120, 168, 0, 0}, "GAME OVERVIEW");
         row("CADD", "Label4", Label, {8, 192, 0, 0}, "What type of Game is This?:");
-        row("CADD", "Text2", TextBox, {8, 216, 345, 27},
+        row("CADD", "Text2", TextBox, {8, 216, 345, 27}, {},
             "What type of game is this? Is it an FPS (First Person Shooter), RPG (Role-Playing Game), Adventure.... "
             "You get the idea!");
         row("CADD", "Label5", Label, {8, 256, 0, 0}, "Game Ideas:");
-        row("CADD", "RichTextBox2", RichText, {8, 280, 345, 57},
+        row("CADD", "RichTextBox2", RichText, {8, 280, 345, 57}, {},
             "List all of your ideas which you have had since you originally came up with an idea for the game!");
         row("CADD", "Label6", Label, {8, 352, 0, 0}, "Location That This Game Takes Place In:");
-        row("CADD", "RichTextBox3", RichText, {8, 376, 345, 49},
+        row("CADD", "RichTextBox3", RichText, {8, 376, 345, 49}, {},
             "What location is the game set in... A desert, a tropical island... You get the idea!");
         row("CADD", "Label7", Label, {384, 16, 0, 0}, "Players:");
-        row("CADD", "RichTextBox4", RichText, {384, 40, 385, 49},
+        row("CADD", "RichTextBox4", RichText, {384, 40, 385, 49}, {},
             "Give a complete description of each character and when they come into the game!");
         row("CADD", "Label8", Label, {384, 96, 0, 0}, "Main Objective:");
-        row("CADD", "RichTextBox5", RichText, {384, 120, 385, 49},
+        row("CADD", "RichTextBox5", RichText, {384, 120, 385, 49}, {},
             "What is the main objective of the game? Is it to get off an island?... You get the idea!");
         row("CADD", "Label9", Label, {384, 184, 0, 0}, "Game Overview:");
-        row("CADD", "RichTextBox6", RichText, {384, 208, 385, 49},
+        row("CADD", "RichTextBox6", RichText, {384, 208, 385, 49}, {},
             "An overview of the game. Include the differences between this game and other games!");
-        row("CADD", "Label10", Hint, {384, 272, 385, 33}, hint);
+        row("CADD", "Label10", WrappedLabel, {384, 272, 385, 33}, hint);
         row("CADD", "Command1", Button, {384, 320, 385, 41}, "Next");
-        row("CADD2", "Line1", Line, {328, 8, 1, 401}, {});
+        row("CADD2", "Line1", Line, {328, 8, 1, 401});
         row("CADD2", "Label1", Label, {128, 8, 0, 0}, "FEATURES");
         row("CADD2", "Label2", Label, {8, 40, 0, 0}, "General Features:");
-        row("CADD2", "RichTextBox1", RichText, {8, 64, 305, 49}, "List the features that are in your game!");
+        row("CADD2", "RichTextBox1", RichText, {8, 64, 305, 49}, {}, "List the features that are in your game!");
         row("CADD2", "Label3", Label, {8, 128, 0, 0}, "Multiplayer Features:");
-        row("CADD2", "RichTextBox2", RichText, {8, 152, 305, 49},
+        row("CADD2", "RichTextBox2", RichText, {8, 152, 305, 49}, {},
             "List the multiplayer features that are in your game. If you don't have any but might add them in the next "
             "version say so!");
         row("CADD2", "Label4", Label, {8, 216, 0, 0}, "Editor:");
-        row("CADD2", "RichTextBox3", RichText, {8, 240, 305, 57},
+        row("CADD2", "RichTextBox3", RichText, {8, 240, 305, 57}, {},
             "Does your game have a game editior? If so explain it and it's capabilities. Are there other levels that "
             "are available through expansion packs or downloads from the internet. If your game doesn't have a game "
             "editor say so and if you want to include one in the next version or the future, say so!");
         row("CADD2", "Label5", Label, {432, 8, 0, 0}, "THE GAME WORLD");
         row("CADD2", "Label6", Label, {344, 40, 0, 0}, "Overview:");
-        row("CADD2", "RichTextBox4", RichText, {344, 64, 289, 49},
+        row("CADD2", "RichTextBox4", RichText, {344, 64, 289, 49}, {},
             "An overview of your games gameworld. Make this a complete overview of the game!");
         row("CADD2", "Label7", Label, {344, 128, 0, 0}, "Key Locations:");
-        row("CADD2", "RichTextBox5", RichText, {344, 152, 289, 49},
+        row("CADD2", "RichTextBox5", RichText, {344, 152, 289, 49}, {},
             "List all the key locations in your game and make sure that you include a full description of each key "
             "location in your game!");
         row("CADD2", "Label8", Label, {344, 216, 0, 0}, "Objects:");
-        row("CADD2", "RichTextBox6", RichText, {344, 240, 289, 57},
+        row("CADD2", "RichTextBox6", RichText, {344, 240, 289, 57}, {},
             "List all the objects that are in your game. Make sure you include what they do, where they are found and "
             "when they become available to the end user!");
-        row("CADD2", "Label10", Hint, {344, 304, 289, 33}, hint);
+        row("CADD2", "Label10", WrappedLabel, {344, 304, 289, 33}, hint);
         row("CADD2", "Command1", Button, {344, 352, 281, 41}, "Next");
-        row("CADD3", "Line1", Line, {320, 8, 1, 449}, {});
+        row("CADD3", "Line1", Line, {320, 8, 1, 449});
         row("CADD3", "Label1", Label, {88, 8, 0, 0}, "GRAPHICS");
         row("CADD3", "Label2", Label, {8, 40, 0, 0}, "Rendering / 3D Engine:");
-        row("CADD3", "RichTextBox1", RichText, {8, 64, 297, 57},
+        row("CADD3", "RichTextBox1", RichText, {8, 64, 297, 57}, {},
             "Give a complete description of the rendering engine. This can be a 2D or 3D rendering engine. Include "
             "things like file formats that will be used, what models and how they will be used and also include any "
             "ideas that you have on using a different rendering/3D engine in future versions of the game!");
         row("CADD3", "Label3", Label, {88, 136, 0, 0}, "GAME CHARACTERS");
         row("CADD3", "Label4", Label, {8, 168, 0, 0}, "Main Character:");
-        row("CADD3", "RichTextBox2", RichText, {8, 192, 297, 49},
+        row("CADD3", "RichTextBox2", RichText, {8, 192, 297, 49}, {},
             "List all the main characters (good guys) and give a complete description of them.");
         row("CADD3", "Label5", Label, {8, 256, 0, 0}, "Enemies:");
-        row("CADD3", "RichTextBox3", RichText, {8, 280, 297, 49},
+        row("CADD3", "RichTextBox3", RichText, {8, 280, 297, 49}, {},
             "List all of the Enemies (bad guys) in the game and give a full description of them!");
         row("CADD3", "Label6", Label, {112, 344, 0, 0}, "WEAPONS");
         row("CADD3", "Label7", Label, {8, 376, 0, 0}, "Types:");
-        row("CADD3", "RichTextBox4", RichText, {8, 400, 297, 57},
+        row("CADD3", "RichTextBox4", RichText, {8, 400, 297, 57}, {},
             "List every type of weapon that is in your game and give a complete description for each weapon!");
         row("CADD3", "Label8", Label, {376, 8, 0, 0}, "SOUND AND MUSICAL EFFECTS");
         row("CADD3", "Label9", Label, {336, 40, 0, 0}, "Music:");
-        row("CADD3", "RichTextBox5", RichText, {336, 64, 257, 57},
+        row("CADD3", "RichTextBox5", RichText, {336, 64, 257, 57}, {},
             "List all the music that will be used in the game. Make sure that for each music file you include the file "
             "type and the name of the program it was made with!");
         row("CADD3", "Label10", Label, {336, 136, 0, 0}, "Sound Design:");
-        row("CADD3", "RichTextBox6", RichText, {336, 160, 257, 49},
+        row("CADD3", "RichTextBox6", RichText, {336, 160, 257, 49}, {},
             "List all the sound effects that you are using in your game and/or have made. Include their file types and "
             "also include the name of the program that they were made with!");
         row("CADD3", "Label11", Label, {424, 224, 0, 0}, "APPENDIX A,B,C");
         row("CADD3", "Label12", Label, {336, 248, 0, 0}, "Additional Information, Ideas:");
-        row("CADD3", "RichTextBox7", RichText, {336, 272, 257, 57},
+        row("CADD3", "RichTextBox7", RichText, {336, 272, 257, 57}, {},
             "List any additional information... This can be anything to do with the game that you want to include!");
-        row("CADD3", "Label13", Hint, {336, 344, 257, 41}, hint);
+        row("CADD3", "Label13", WrappedLabel, {336, 344, 257, 41}, hint);
         row("CADD3", "Command1", Button, {328, 400, 265, 41}, "Next");
         row("CADD4", "Label1", Label, {72, 8, 0, 0}, "USER INTERFACE");
-        row("CADD4", "RichTextBox1", RichText, {8, 32, 273, 57},
+        row("CADD4", "RichTextBox1", RichText, {8, 32, 273, 57}, {},
             "Give a complete description of the user interface and make sure that you completely describe everything "
             "that you list!");
         row("CADD4", "Label2", Label, {16, 104, 257, 25}, "CHARACTER RENDERING AND ANIMATION");
-        row("CADD4", "RichTextBox2", RichText, {8, 144, 273, 57},
+        row("CADD4", "RichTextBox2", RichText, {8, 144, 273, 57}, {},
             "Please read the message that is next to this textbox!");
-        row("CADD4", "Line1", Line, {288, 176, 25, 1}, {});
-        row("CADD4", "Label4", Hint, {320, 144, 353, 113}, message);
-        row("CADD4", "Label3", Hint, {8, 216, 265, 33},
+        row("CADD4", "Line1", Line, {288, 176, 25, 1});
+        row("CADD4", "Label4", WrappedLabel, {320, 144, 353, 113}, message);
+        row("CADD4", "Label3", WrappedLabel, {8, 216, 265, 33},
             "Now please click the button just below this message to build the design document. Thank-you!!");
         row("CADD4", "Option1", Option, {8, 264, 273, 25}, "Set Design Document to normal (left)",
             "The Design Document will be generated on the left like the default settings.");
@@ -246,61 +239,10 @@ private slots:
     }
     void pagesHoldTheirControls() {
         QFETCH(QString, pageName);
-        QFETCH(QString, name);
         QFETCH(Control, control);
-        QFETCH(QRect, place);
-        QFETCH(QString, text);
-        QFETCH(QString, toolTip);
         ShellFixture f;
         openPages(f);
-        QWidget* widget = find<QWidget>(page(f, pageName), name);
-        QVERIFY(widget->isVisible());
-        QCOMPARE(widget->pos(), place.topLeft());
-        switch (control) {
-        case Label: {
-            auto* label = qobject_cast<QLabel*>(widget);
-            QCOMPARE(label->text(), text);
-            if (place.width() == 0) { // sized to its caption, on one line
-                QCOMPARE(label->size(), label->sizeHint());
-                QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
-            } else {
-                QCOMPARE(label->size(), place.size());
-                QVERIFY(label->heightForWidth(label->width()) <= label->height());
-            }
-            break;
-        }
-        case Hint: {
-            auto* label = qobject_cast<QLabel*>(widget);
-            QCOMPARE(label->text(), text);
-            QCOMPARE(label->size(), place.size());
-            QVERIFY(label->wordWrap());
-            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), "the wrapped caption is cut off");
-            break;
-        }
-        case TextBox:
-        case RichText:
-            QCOMPARE(widget->size(), place.size());
-            QCOMPARE(widget->toolTip(), text);
-            QCOMPARE(boxText(f, pageName, name), QString());
-            QVERIFY(control == TextBox ? qobject_cast<QLineEdit*>(widget) != nullptr
-                                       : qobject_cast<plotvane::RichTextBox*>(widget) != nullptr);
-            if (control == RichText)
-                QVERIFY(qobject_cast<plotvane::RichTextBox*>(widget)->tabChangesFocus());
-            break;
-        case Button:
-        case Option: {
-            auto* button = qobject_cast<QAbstractButton*>(widget);
-            QCOMPARE(button->size(), place.size());
-            QCOMPARE(button->text(), text);
-            QCOMPARE(button->toolTip(), toolTip);
-            QVERIFY(control == Option ? qobject_cast<QRadioButton*>(widget) && !button->isChecked()
-                                      : qobject_cast<QPushButton*>(widget) != nullptr);
-            break;
-        }
-        case Line:
-            QCOMPARE(widget->size(), place.size());
-            break;
-        }
+        checkControl(page(f, pageName), control);
     }
 
     void pagesHaveTheirCaptions() {

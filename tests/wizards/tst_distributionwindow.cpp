@@ -1,6 +1,7 @@
 // The distribution preparation window driven as a user drives it: from the menu form through the ten steps to the
 // report in the document window, then File > Save and File > Open.
 
+#include "ControlTable.h"
 #include "Find.h"
 #include "Golden.h"
 #include "ShellFixture.h"
@@ -21,15 +22,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QToolButton>
 
 using namespace plotvane;
 using namespace plotvane::test;
 using Kind = ScriptedDialogs::Kind;
 
 namespace {
-
-enum Control { Label, Count, TextBox, ComboBox, RichText, Button, Spin, Line };
 
 const QString namePrompt = QStringLiteral("Enter Your Name:");
 const QString shopCostPrompt =
@@ -121,8 +119,6 @@ void fillTheExample(ShellFixture& f, PYGFD* shown) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Control)
-
 class DistributionWindowTest : public QObject {
     Q_OBJECT
 
@@ -130,25 +126,23 @@ private slots:
     void initTestCase() { look::applyApplicationLook(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
 
     void windowHoldsItsControls_data() {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<Control>("control");
-        QTest::addColumn<QRect>("place"); // a label without a size is one line, sized to its caption
-        QTest::addColumn<QString>("text");
-        const auto row = [](const char* name, Control control, QRect place, const QString& text = {}) {
-            QTest::newRow(name) << QString::fromLatin1(name) << control << place << text;
+        using enum Control::Kind;
+        const auto row = [](const char* name, Control::Kind kind, QRect place, const QString& text = {}) {
+            QTest::newRow(name) << Control{name, kind, place, text};
         };
         row("Line1", Line, {280, 8, 1, 457});
         row("Label1", Label, {8, 8, 0, 0}, "1. What is Your Distribution Medium? Select one:");
         row("Combo1", ComboBox, {8, 28, 241, 21});
         row("Label2", Label, {8, 64, 0, 0}, "2. Quantity for Initial Distribution:");
-        row("Text1", Count, {8, 84, 65, 25}, "0");
+        row("Text1", Label, {8, 84, 65, 25}, "0");
         row("UpDown1", Spin, {76, 84, 16, 25});
         row("Command2", Button, {100, 84, 97, 25}, "Quick Change");
-        row("Label3", Label, {8, 120, 264, 28}, priceCaption({}));
+        row("Label3", WrappedLabel, {8, 120, 264, 28}, priceCaption({}));
         row("Text2", TextBox, {8, 152, 241, 21});
         row("Label4", Label, {8, 192, 0, 0}, "3. Put it on the medium that you chose!");
         row("Label5", Label, {8, 220, 0, 0}, "4. Design the packaging!");
-        row("Label6", Label, {24, 240, 248, 28},
+        row("Label6", WrappedLabel, {24, 240, 248, 28},
             "* I suggest any top-notch (top quality) imaging or drawing program or software package.");
         row("Label7", Label, {8, 284, 0, 0}, "5. Cost the packaging:");
         row("Label8", Label, {8, 308, 0, 0}, "QTY for inital Distribution:");
@@ -159,84 +153,41 @@ private slots:
         row("Label11", Label, {296, 8, 0, 0}, "6. Where and how are you going to distribute your game:");
         row("RichTextBox1", RichText, {296, 28, 281, 97});
         row("Label12", Label, {296, 136, 0, 0}, "7. How many copies are going to this place for distribution:");
-        row("Label13", Count, {296, 156, 65, 25}, "0");
+        row("Label13", Label, {296, 156, 65, 25}, "0");
         row("UpDown2", Spin, {364, 156, 16, 25});
         row("Command3", Button, {388, 156, 97, 25}, "Quick Change");
         row("Label14", Label, {296, 192, 0, 0}, "8. The price of your game (This has to be reasonable):");
         row("Text5", TextBox, {296, 212, 281, 21}, "$");
-        row("Label15", Label, {296, 244, 281, 52},
+        row("Label15", WrappedLabel, {296, 244, 281, 52},
             "9. Who's going to take it shops or on your distribution method: * Please note that the cost for each "
             "place that your going to distribute your game to will be automatically calculated!");
         row("Text6", TextBox, {296, 302, 281, 21});
-        row("Label16", Label, {296, 334, 281, 52},
+        row("Label16", WrappedLabel, {296, 334, 281, 52},
             "10. Click the button below and then your Distribution Preparation report will be generated. Then go and "
             "distribute your game as according to the distribution report!");
         row("Command1", Button, {296, 392, 281, 33}, "Generate Distribution Preparation Report");
     }
     void windowHoldsItsControls() {
-        QFETCH(QString, name);
         QFETCH(Control, control);
-        QFETCH(QRect, place);
-        QFETCH(QString, text);
         ShellFixture f;
         PYGFD* shown = openWindow(f);
-        QWidget* widget = find<QWidget>(shown, name);
-        QVERIFY(widget->isVisible());
-        QCOMPARE(widget->pos(), place.topLeft());
-        if (!place.isEmpty())
-            QCOMPARE(widget->size(), place.size());
+        checkControl(shown, control);
+        if (QTest::currentTestFailed())
+            return;
+        QWidget* widget = find<QWidget>(shown, control.name);
         // Nothing reaches past the window's designed area.
         QVERIFY2(QRect(0, 0, 586, 474).contains(widget->geometry()), qPrintable(widget->objectName()));
-        switch (control) {
-        case Label: {
-            auto* label = qobject_cast<QLabel*>(widget);
-            QCOMPARE(label->text(), text);
-            if (place.isEmpty()) {
-                QCOMPARE(label->size(), label->sizeHint());
-                QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
-            } else {
-                QVERIFY2(label->heightForWidth(label->width()) <= label->height(), "the wrapped caption is cut off");
-            }
-            break;
-        }
-        case Count:
-            QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
-            break;
-        case TextBox:
-            QCOMPARE(qobject_cast<QLineEdit*>(widget)->text(), text);
-            break;
-        case ComboBox: {
-            auto* combo = qobject_cast<QComboBox*>(widget);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             QVERIFY(combo->isEditable());
-            QCOMPARE(combo->currentText(), QString());
             QStringList items;
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
             QCOMPARE(items, QStringList({"3 1/2\" Floppy", "CD", "DVD", "Web (Online)", "USB Memory Stick", "Mini-CD",
                                          "Zip Drives", "Tape Drives"}));
-            break;
         }
-        case RichText:
-            QCOMPARE(boxText(shown, name), QString());
-            QVERIFY(qobject_cast<plotvane::RichTextBox*>(widget)->tabChangesFocus());
-            break;
-        case Button: {
-            auto* button = qobject_cast<QPushButton*>(widget);
-            QCOMPARE(button->text(), text);
-            QVERIFY(button->fontMetrics().horizontalAdvance(text) < button->width() - 8);
-            break;
-        }
-        case Spin: {
-            auto* arrows = qobject_cast<UpDown*>(widget);
-            QCOMPARE(arrows->upArrow()->arrowType(), Qt::UpArrow);
-            QCOMPARE(arrows->downArrow()->arrowType(), Qt::DownArrow);
-            QVERIFY(arrows->upArrow()->geometry().bottom() < arrows->downArrow()->geometry().top());
-            QCOMPARE(arrows->upArrow()->height() + arrows->downArrow()->height(), arrows->height());
-            break;
-        }
-        case Line:
-            break;
-        }
+        // Each button's caption fits on one line.
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QVERIFY(button->fontMetrics().horizontalAdvance(control.text) < button->width() - 8);
     }
 
     void windowOpensFromTheMenu() {

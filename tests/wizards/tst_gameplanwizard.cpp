@@ -340,7 +340,8 @@ private slots:
         PYG2* page = openChecklist(f);
         clickItems(page, clicks);
         const QString before = checklistState(page);
-        compile(f, filledAnswers);
+        // An incomplete checklist asks none of the questions, so no answer waits for them.
+        compile(f, compiles ? filledAnswers : QStringList());
 
         if (compiles) {
             QCOMPARE(asked(f), compileDialogs());

@@ -1,6 +1,7 @@
 // The story wizard driven as a user drives it: from the menu form to the story in the document window, then
 // File > Save and File > Open.
 
+#include "ControlTable.h"
 #include "Golden.h"
 #include "SaveAndOpen.h"
 #include "UserActions.h"
@@ -13,15 +14,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
-#include <QPushButton>
 
 using namespace plotvane;
 using namespace plotvane::test;
 using Kind = ScriptedDialogs::Kind;
 
 namespace {
-
-enum Control { Label, RichText, Button, Line };
 
 const QString authorPrompt = QStringLiteral("Enter Your Name:");
 const QString storyNamePrompt = QStringLiteral(
@@ -68,8 +66,6 @@ void generate(ShellFixture& f, const QString& author, const QString& storyName) 
 
 } // namespace
 
-Q_DECLARE_METATYPE(Control)
-
 class StoryWizardTest : public QObject {
     Q_OBJECT
 
@@ -85,89 +81,53 @@ private slots:
     }
 
     void pageHoldsItsControls_data() {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<Control>("control");
-        QTest::addColumn<QRect>("place");
-        QTest::addColumn<QString>("text"); // caption, or the box's tooltip
-        const auto row = [](const char* name, Control control, QRect place, const QString& text) {
-            QTest::newRow(name) << QString::fromLatin1(name) << control << place << text;
+        using enum Control::Kind;
+        const auto row = [](const char* name, Control::Kind kind, QRect place, const QString& text = {},
+                            const QString& toolTip = {}) {
+            QTest::newRow(name) << Control{name, kind, place, text, toolTip};
         };
-        row("Line1", Line, {408, 8, 1, 449}, {});
+        row("Line1", Line, {408, 8, 1, 449});
         row("Label1", Label, {8, 8, 0, 0}, "1. Set the scene for your story like you would in a novel.");
-        row("RichTextBox1", RichText, {8, 32, 385, 65},
+        row("RichTextBox1", RichText, {8, 32, 385, 65}, {},
             "Start setting the scene. Get the reader/listener in the mood that you want!");
         row("Label2", Label, {8, 112, 0, 0}, "2. Introduce and describe the character like you would in a novel.");
-        row("RichTextBox2", RichText, {8, 136, 385, 73},
+        row("RichTextBox2", RichText, {8, 136, 385, 73}, {},
             "Start to introduce the characters that are in the story just like in real novels!");
-        row("Label3", Label, {8, 224, 369, 33},
+        row("Label3", WrappedLabel, {8, 224, 369, 33},
             "3. Start explaining the goals and what has to be done but remember not to say how to do it.");
-        row("RichTextBox3", RichText, {8, 264, 385, 73},
+        row("RichTextBox3", RichText, {8, 264, 385, 73}, {},
             "Start to explain the goals tand tasks that have to be completed in the game!");
-        row("Label4", Label, {8, 352, 377, 33},
+        row("Label4", WrappedLabel, {8, 352, 377, 33},
             "4. Just like in a novel start telling the story of the character as the character starts his or her "
             "adventure or expedition.");
-        row("RichTextBox4", RichText, {8, 392, 385, 65},
+        row("RichTextBox4", RichText, {8, 392, 385, 65}, {},
             "Start to tell the story from only one characters point of view. You can do more than one but it's much "
             "harder!");
-        row("Label5", Label, {424, 8, 313, 33},
+        row("Label5", WrappedLabel, {424, 8, 313, 33},
             "5. Start explaining the end part of the characters adventure or expedition including the difficulties and "
             "easy things.");
-        row("RichTextBox5", RichText, {424, 48, 345, 65},
+        row("RichTextBox5", RichText, {424, 48, 345, 65}, {},
             "Start the end part of the story and mention the things that you had to overcome!");
-        row("Label6", Label, {424, 128, 345, 33},
+        row("Label6", WrappedLabel, {424, 128, 345, 33},
             "6. Create an ending for the story and then if you wish to do a sequal later write the ending so that a "
             "sequal can be made.");
-        row("RichTextBox6", RichText, {424, 168, 345, 73},
+        row("RichTextBox6", RichText, {424, 168, 345, 73}, {},
             "Now write the ending just like you would for a real novel. If it's going to be continued in a sequal of "
             "the "
             "game leave the ending open enough for you to make the sequal.");
         row("Command1", Button, {424, 256, 345, 57}, "Generate Your Story");
     }
     void pageHoldsItsControls() {
-        QFETCH(QString, name);
         QFETCH(Control, control);
-        QFETCH(QRect, place);
-        QFETCH(QString, text);
         ShellFixture f;
         CASFSDG* page = openStoryPage(f);
-        QWidget* widget = find<QWidget>(page, name);
-        QVERIFY(widget->isVisible());
-        QCOMPARE(widget->pos(), place.topLeft());
-        switch (control) {
-        case Label: {
-            auto* label = qobject_cast<QLabel*>(widget);
-            QCOMPARE(label->text(), text);
-            if (place.width() == 0) { // one line, sized to its caption, left of the dividing line
-                QCOMPARE(label->size(), label->sizeHint());
-                QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
-                QVERIFY(label->geometry().right() < 408);
-            } else {
-                QCOMPARE(label->size(), place.size());
-                QVERIFY(label->wordWrap());
-                QVERIFY2(label->heightForWidth(label->width()) <= label->height(), "the wrapped caption is cut off");
-            }
-            break;
-        }
-        case RichText: {
-            auto* box = qobject_cast<RichTextBox*>(widget);
-            QVERIFY(box);
-            QCOMPARE(box->size(), place.size());
-            QCOMPARE(box->toolTip(), text);
-            QCOMPARE(box->text(), QString()); // the tooltip is never the box's text
-            QVERIFY(box->tabChangesFocus());
-            break;
-        }
-        case Button: {
-            auto* button = qobject_cast<QPushButton*>(widget);
-            QVERIFY(button);
-            QCOMPARE(button->size(), place.size());
-            QCOMPARE(button->text(), text);
-            break;
-        }
-        case Line:
-            QCOMPARE(widget->size(), place.size());
-            break;
-        }
+        checkControl(page, control);
+        if (QTest::currentTestFailed())
+            return;
+        // A label sized to its caption stays left of the dividing line.
+        if (control.kind == Control::Label)
+            QVERIFY(find<QWidget>(page, control.name)->geometry().right() < 408);
     }
 
     void keyboardGoesThroughTheBoxesToTheButton() {

@@ -1,0 +1,59 @@
+#pragma once
+
+// Reading, writing and listing the files a test sets up or looks at afterwards.
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace plotvane::test {
+
+// The whole content of the file at `path`; empty when there is no such file or it cannot be read.
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes `data` to the file at `path`, making its folder when missing and replacing a file already there, and gives
+// it `permissions` when there are any. Returns false, after saying why, when any of that fails: a test calls it as
+// QVERIFY(writeFile(...)), so that it stops there.
+[[nodiscard]] inline bool writeFile(const QString& path, const QByteArray& data = {},
+                                    QFile::Permissions permissions = {}) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        qWarning("cannot make the folder of %s", qPrintable(path));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()) {
+        qWarning("cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    file.close();
+    if (permissions && !file.setPermissions(permissions)) {
+        qWarning("cannot set the permissions of %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// The names of the files directly in `folder` that match `pattern` ("*.rtf"), sorted by name; hidden files left out.
+inline QStringList fileNamesIn(const QString& folder, const QString& pattern = QStringLiteral("*")) {
+    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+}
+
+// The paths of the files in `folder` and in every folder below it that match `pattern`, sorted; hidden files left
+// out.
+inline QStringList filesBelow(const QString& folder, const QString& pattern = QStringLiteral("*")) {
+    QStringList found;
+    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
+
+} // namespace plotvane::test
