@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -33,6 +35,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace plotvane {
 
@@ -551,8 +555,43 @@ void frmMain::showToolbarState() {
     press("Align Right", toolbarState_.alignment == ParagraphAlignment::Right);
 }
 
+// Asks every child window other than a document window whether it would close, without closing it: the database
+// window writes what was typed into it and refuses when it cannot.
+bool frmMain::childWindowsAgreeToClose() {
+    for (QMdiSubWindow* frame : area_->subWindowList()) {
+        QWidget* window = frame->widget();
+        if (!window || qobject_cast<frmDocument*>(window))
+            continue;
+        QCloseEvent probe;
+        QCoreApplication::sendEvent(window, &probe);
+        if (!probe.isAccepted())
+            return false;
+    }
+    return true;
+}
+
+// Closes the child windows, document windows last, and stops at the first one that refuses.
+bool frmMain::closeChildWindows() {
+    QList<QPointer<QMdiSubWindow>> frames;
+    for (QMdiSubWindow* frame : area_->subWindowList())
+        frames.append(frame);
+    std::stable_partition(frames.begin(), frames.end(), [](const QPointer<QMdiSubWindow>& frame) {
+        return !qobject_cast<frmDocument*>(frame->widget());
+    });
+    for (const QPointer<QMdiSubWindow>& frame : std::as_const(frames)) {
+        if (frame && !frame->close())
+            return false;
+    }
+    return true;
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
-    area_->closeAllSubWindows();
+    // Nothing closes until every window agreed: one that refuses keeps the program open with every window and all
+    // that was typed into them.
+    if (!childWindowsAgreeToClose() || !closeChildWindows()) {
+        event->ignore();
+        return;
+    }
     if (!isMinimized()) {
         placement::write(context_.settings, frameGeometry());
         context_.settings.sync();

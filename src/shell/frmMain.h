@@ -24,7 +24,8 @@ class frmDocument;
 
 // The main window: the multiple-document frame with its menus, toolbar and status bar. It owns the current
 // document kind (the caption of its hidden Label1), the counter of numbered document windows, the file dialogs'
-// memory and the workspace of child windows. Closing it closes every child window and ends the program.
+// memory and the workspace of child windows. Closing it closes every child window and ends the program, unless a child
+// window refuses to close: then the program stays open with all its windows.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -103,6 +104,8 @@ private:
     void showToolbarState();
     void updateClock();
     void showMenuForm();
+    bool childWindowsAgreeToClose();
+    bool closeChildWindows();
 
     void applyKindToDialog();
     QString askFileName(const QString& title, bool forSaving, const QString& proposed = {});
