@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -294,15 +295,23 @@ void frmMain::setDocumentKind(const QString& tag) {
 frmDocument* frmMain::defaultDocument() {
     return workspace_->instance<frmDocument>(defaultDocumentKey, [this] {
         auto* document = new frmDocument;
-        followSelection(*document);
-        if (journal_)
-            journal_->watchDocument(*document);
+        prepareDocument(*document);
         return document;
     });
 }
 
+void frmMain::prepareDocument(frmDocument& document) {
+    followSelection(document);
+    document.setCloseGuard([this](frmDocument& closing) { return mayCloseDocument(closing); });
+    if (journal_)
+        journal_->watchDocument(document);
+}
+
 void frmMain::setDefaultDocumentText(const QString& text) {
-    defaultDocument()->rtfText()->setText(text);
+    RichTextBox* box = defaultDocument()->rtfText();
+    box->setText(text);
+    // A generated text was never saved; a window emptied (File > Close, the menu form's buttons) has nothing to save.
+    box->document()->setModified(!text.isEmpty());
 }
 
 QString frmMain::defaultDocumentText() {
@@ -321,6 +330,10 @@ void frmMain::hideDefaultDocument() {
     workspace_->hide(defaultDocument());
 }
 
+bool frmMain::isUnsaved(const frmDocument& document) {
+    return document.rtfText()->document()->isModified();
+}
+
 frmDocument* frmMain::activeDocument() const {
     return qobject_cast<frmDocument*>(workspace_->activeWindow());
 }
@@ -329,9 +342,7 @@ frmDocument* frmMain::CreateDocumentWindow() {
     ++documentNumber_;
     auto* document = new frmDocument;
     document->setWindowTitle(QStringLiteral("Document ") + QString::number(documentNumber_));
-    followSelection(*document);
-    if (journal_)
-        journal_->watchDocument(*document);
+    prepareDocument(*document);
     workspace_->add(document);
     workspace_->showMaximized(document);
     return document;
@@ -347,14 +358,15 @@ void frmMain::applyKindToDialog() {
     dlgCommonDialog_.filter = {kind->filterDescription, kind->filterPattern};
 }
 
-QString frmMain::askFileName(const QString& title, bool forSaving, const QString& proposed) {
+QString frmMain::askFileName(const QString& title, bool forSaving, const QString& proposed, Proposal proposal) {
     applyKindToDialog();
     if (!proposed.isEmpty()) {
         dlgCommonDialog_.initialFolder = QFileInfo(proposed).absolutePath();
         dlgCommonDialog_.fileName = proposed;
     }
-    const FileDialogRequest request{title, dlgCommonDialog_.initialFolder, dlgCommonDialog_.filter,
-                                    dlgCommonDialog_.fileName};
+    const QString proposedPath =
+        proposal == Proposal::LastChosen || !proposed.isEmpty() ? dlgCommonDialog_.fileName : QString();
+    const FileDialogRequest request{title, dlgCommonDialog_.initialFolder, dlgCommonDialog_.filter, proposedPath};
     const QString path =
         forSaving ? context_.dialogs.saveFileName(this, request) : context_.dialogs.openFileName(this, request);
     if (!path.isEmpty())
@@ -400,7 +412,7 @@ void frmMain::loadDocument(frmDocument& document, const QString& path) {
 }
 
 void frmMain::mnuFileClose_Click() {
-    defaultDocument()->rtfText()->setText(QString());
+    setDefaultDocumentText(QString());
 }
 
 void frmMain::mnuFileSave_Click() {
@@ -412,29 +424,36 @@ void frmMain::mnuFileSaveAs_Click() {
 }
 
 void frmMain::saveActiveDocument(const QString& title) {
-    frmDocument* document = activeDocument();
-    if (!document)
-        return;
+    if (frmDocument* document = activeDocument())
+        saveDocument(*document, title);
+}
+
+// True once the document is written; false when the user cancelled or the file could not be written.
+bool frmMain::saveDocument(frmDocument& document, const QString& title, Proposal proposal) {
     // A window restored from a recovery copy offers the file its content belongs to.
-    const QString path = askFileName(title, true, document->recoveredFile());
+    QString proposed = document.recoveredFile();
+    if (proposal == Proposal::OwnFile && proposed.isEmpty() && QDir::isAbsolutePath(document.windowTitle()))
+        proposed = document.windowTitle();
+    const QString path = askFileName(title, true, proposed, proposal);
     if (path.isEmpty())
-        return;
+        return false;
     // Saving over the file the document came from loses what that file held beyond what the window shows.
-    const RichTextBox::Source& source = document->rtfText()->source();
+    const RichTextBox::Source& source = document.rtfText()->source();
     const bool overSource = !source.file.isEmpty() && QFileInfo(path).canonicalFilePath() == source.file;
     if (overSource && source.skipped &&
         !context_.dialogs.question(this, lossQuestion(rtf::skippedContentNames(source.skipped), path)))
-        return;
-    const QString failure = writeWholeFile(path, document->saveRtf());
+        return false;
+    const QString failure = writeWholeFile(path, document.saveRtf());
     if (!failure.isEmpty()) {
         context_.dialogs.messageBox(this, QStringLiteral("The file \"%1\" could not be saved: %2.").arg(path, failure));
-        return;
+        return false;
     }
-    document->setWindowTitle(path);
-    document->setRecoveredFile({});
-    document->rtfText()->document()->setModified(false);
+    document.setWindowTitle(path);
+    document.setRecoveredFile({});
+    document.rtfText()->document()->setModified(false);
     if (overSource)
-        document->rtfText()->setSource({}); // the file now holds only what the window shows
+        document.rtfText()->setSource({}); // the file now holds only what the window shows
+    return true;
 }
 
 QString frmMain::helpContentsText() {
@@ -570,8 +589,70 @@ bool frmMain::childWindowsAgreeToClose() {
     return true;
 }
 
+// Asks once about every document window that holds what was never saved, hidden ones included (the default document
+// window a generator hid). Yes saves them one after the other and stops at the first save that does not happen.
+bool frmMain::documentsAgreeToClose() {
+    QList<QPointer<frmDocument>> unsaved;
+    QStringList names;
+    for (QMdiSubWindow* frame : area_->subWindowList()) {
+        auto* document = qobject_cast<frmDocument*>(frame->widget());
+        if (document && isUnsaved(*document)) {
+            unsaved.append(document);
+            names.append(document->windowTitle());
+        }
+    }
+    if (unsaved.isEmpty())
+        return true;
+    if (unsaved.size() == 1)
+        return askToSave(*unsaved.first());
+    const QString question = QStringLiteral("%1 documents have unsaved changes: %2. Do you want to save them?")
+                                 .arg(unsaved.size())
+                                 .arg(names.join(QStringLiteral(", ")));
+    switch (context_.dialogs.yesNoCancel(this, question)) {
+    case Dialogs::Choice::Yes:
+        for (const QPointer<frmDocument>& document : std::as_const(unsaved)) {
+            if (document && isUnsaved(*document) && !saveToClose(*document))
+                return false;
+        }
+        return true;
+    case Dialogs::Choice::No:
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+// A document window about to close: one that holds what was never saved asks first, unless the main window asked
+// already.
+bool frmMain::mayCloseDocument(frmDocument& document) {
+    return closingAll_ || !isUnsaved(document) || askToSave(document);
+}
+
+bool frmMain::askToSave(frmDocument& document) {
+    const QString question = QStringLiteral("Do you want to save the changes to \"%1\"?").arg(document.windowTitle());
+    switch (context_.dialogs.yesNoCancel(this, question)) {
+    case Dialogs::Choice::Yes:
+        return saveToClose(document);
+    case Dialogs::Choice::No:
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+// Saves as File > Save does, with the window in front so that the user sees what is being saved. The dialog proposes
+// the window's own file, or only the kind's folder: saving several windows in a row never offers to write one over
+// the file another was just saved to.
+bool frmMain::saveToClose(frmDocument& document) {
+    workspace_->show(&document);
+    return saveDocument(document, QStringLiteral("Save"), Proposal::OwnFile);
+}
+
 // Closes the child windows, document windows last, and stops at the first one that refuses.
 bool frmMain::closeChildWindows() {
+    const QScopedValueRollback answered(closingAll_, true);
     QList<QPointer<QMdiSubWindow>> frames;
     for (QMdiSubWindow* frame : area_->subWindowList())
         frames.append(frame);
@@ -588,7 +669,7 @@ bool frmMain::closeChildWindows() {
 void frmMain::closeEvent(QCloseEvent* event) {
     // Nothing closes until every window agreed: one that refuses keeps the program open with every window and all
     // that was typed into them.
-    if (!childWindowsAgreeToClose() || !closeChildWindows()) {
+    if (!childWindowsAgreeToClose() || !documentsAgreeToClose() || !closeChildWindows()) {
         event->ignore();
         return;
     }

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -199,8 +200,10 @@ private slots:
             f.trigger("mnuFileSave");
             QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("saved.rtf"))));
         });
-        QTest::newRow("closed") << Edit(
-            [](ShellFixture& f, RichTextBox*) { Workspace::frameOf(f.main->activeDocument())->close(); });
+        QTest::newRow("closed unsaved") << Edit([](ShellFixture& f, RichTextBox*) {
+            f.dialogs.answer(QStringLiteral("no"));
+            Workspace::frameOf(f.main->activeDocument())->close();
+        });
         QTest::newRow("emptied by File > Close")
             << Edit([](ShellFixture& f, RichTextBox*) { f.trigger("mnuFileClose"); });
         QTest::newRow("emptied by a menu button") << Edit([](ShellFixture& f, RichTextBox*) {
@@ -235,7 +238,10 @@ private slots:
         f.trigger("mnuFileNew");
         type(f.main->activeDocument()->rtfText(), QStringLiteral("Unsaved"));
         QTRY_COMPARE_WITH_TIMEOUT(documentCopies(f).size(), 1, copyTimeout);
+        QSignalSpy ended(f.main.get(), &frmMain::programEnded);
+        f.dialogs.answer(QStringLiteral("no")); // the text goes unsaved
         f.trigger("mnuFileExit");
+        QCOMPARE(ended.count(), 1);
         f.main.reset();
         QVERIFY(filesIn(f.recoveryFolder(), QStringLiteral("*")).isEmpty());
         QVERIFY(QDir(f.recoveryFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
