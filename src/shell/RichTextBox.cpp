@@ -136,7 +136,7 @@ QMimeData* RichTextBox::createMimeDataFromSelection() const {
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
-    if (source->hasText())
+    if (source->hasText() || source->hasHtml())
         return true;
     for (const QString& flavour : rtfFlavours) {
         if (source->hasFormat(flavour))
@@ -149,13 +149,22 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly())
         return;
     for (const QString& flavour : rtfFlavours) {
-        if (source->hasFormat(flavour) && insertRtf(source->data(flavour)))
+        if (source->hasFormat(flavour) && insertRtf(source->data(flavour), Empty::IsNothing))
             return;
     }
+    if (!source->hasText()) {
+        if (source->hasHtml() && insertHtml(source->html()))
+            return;
+        // Something, but nothing this box can read: the selection stays.
+        if (!source->formats().isEmpty()) {
+            emit pasteRefused();
+            return;
+        }
+    }
     QString text = source->text();
-    if (isRtfMarkup(text) && insertRtf(text.toLatin1()))
+    if (isRtfMarkup(text) && insertRtf(text.toLatin1(), Empty::Pastes))
         return;
-    // Plain text, or nothing: the selection gives way to it either way.
+    // Plain text, or an empty clipboard: the selection gives way to it either way.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QTextCursor cursor = textCursor();
     cursor.insertText(text);
@@ -163,13 +172,43 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
-bool RichTextBox::insertRtf(const QByteArray& data) {
+bool RichTextBox::insertRtf(const QByteArray& data, Empty empty) {
     QTextDocument pasted;
     pasted.setUndoRedoEnabled(false);
     pasted.setDefaultFont(document()->defaultFont());
-    if (!rtf::read(data, pasted))
+    if (!rtf::read(data, pasted) || (empty == Empty::IsNothing && pasted.isEmpty()))
         return false;
+    insertDocument(pasted);
+    return true;
+}
 
+// HTML, as web pages and office programs put it on the clipboard, with its character and paragraph attributes. The
+// box holds no pictures: those in the HTML are left out, as they are from RTF. False when no text is left.
+bool RichTextBox::insertHtml(const QString& html) {
+    QTextDocument pasted;
+    pasted.setUndoRedoEnabled(false);
+    pasted.setDefaultFont(document()->defaultFont());
+    pasted.setHtml(html);
+    for (QTextBlock block = pasted.lastBlock(); block.isValid(); block = block.previous()) {
+        QList<QTextFragment> pictures;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                pictures.prepend(it.fragment());
+        }
+        for (const QTextFragment& picture : std::as_const(pictures)) {
+            QTextCursor cursor(&pasted);
+            cursor.setPosition(picture.position());
+            cursor.setPosition(picture.position() + picture.length(), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+    if (pasted.toPlainText().trimmed().isEmpty())
+        return false;
+    insertDocument(pasted);
+    return true;
+}
+
+void RichTextBox::insertDocument(const QTextDocument& pasted) {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
@@ -188,7 +227,6 @@ bool RichTextBox::insertRtf(const QByteArray& data) {
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
-    return true;
 }
 
 void RichTextBox::pasteClipboard() {

@@ -46,6 +46,9 @@ namespace {
 const QString defaultDocumentKey = QStringLiteral("frmDocument");
 const QString supportAddress = QStringLiteral("support@plotvane.example.org");
 
+// How long the status bar tells that a paste found nothing to paste.
+constexpr int pasteRefusedMs = 5000;
+
 // Far larger than any document a person writes, and small enough to read into memory at once.
 constexpr qint64 maxDocumentBytes = qint64(256) * 1024 * 1024;
 
@@ -103,6 +106,14 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     createToolBar();
     createStatusBar();
     enterPressesFocusedButtons(this);
+    // A paste that brings nothing a box can read is told on the status bar, in every window.
+    connect(workspace_, &Workspace::added, this, [this](QWidget* window) {
+        for (const RichTextBox* box : window->findChildren<RichTextBox*>())
+            connect(box, &RichTextBox::pasteRefused, this, [this] {
+                statusBar()->showMessage(QStringLiteral("The clipboard holds nothing Plotvane can paste."),
+                                         pasteRefusedMs);
+            });
+    });
 
     // Load: the restored placement comes from the settings store; the window itself opens maximised.
     placeFrame(placement::read(context_.settings));

@@ -2,15 +2,18 @@
 
 #include "Find.h"
 #include "ShellFixture.h"
+#include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -220,28 +223,112 @@ private slots:
             QCOMPARE(formatAt(box, i).fontWeight() == QFont::Bold, bold.contains(i));
     }
 
-    void pasteWithNoTextOnTheClipboardRemovesTheSelection_data() {
+    void pasteWithAnEmptyClipboardRemovesTheSelection_data() {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("image");
-        QTest::newRow("empty clipboard, menu") << "menu" << false;
-        QTest::newRow("empty clipboard, Ctrl+V") << "keys" << false;
-        QTest::newRow("only a picture, menu") << "menu" << true;
-        QTest::newRow("only a picture, Ctrl+V") << "keys" << true;
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("Ctrl+V") << "keys";
     }
-    void pasteWithNoTextOnTheClipboardRemovesTheSelection() {
+    void pasteWithAnEmptyClipboardRemovesTheSelection() {
         QFETCH(QString, how);
-        QFETCH(bool, image);
         ShellFixture f;
         RichTextBox* box = newDocument(f);
         QTest::keyClicks(box, QStringLiteral("hello world"));
-        if (image) {
-            QImage picture(4, 4, QImage::Format_RGB32);
-            picture.fill(Qt::red);
-            clipboard()->setImage(picture);
-        }
         select(box, 5, 11);
         runEditCommand(f, box, how, QStringLiteral("Paste"));
         QCOMPARE(box->toPlainText(), QStringLiteral("hello"));
+        QCOMPARE(f.main->statusBar()->currentMessage(), QString());
+    }
+
+    // A clipboard that holds something, but nothing the box can read, changes nothing, and the status bar says so
+    // for a few seconds.
+    void pasteOfNothingReadableKeepsTheSelection_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("flavour"); // "picture" for an image put on the clipboard as a program does
+        QTest::addColumn<QByteArray>("data");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QTest::newRow("a picture, menu") << "menu"
+                                         << "picture" << QByteArray();
+        QTest::newRow("a picture, Ctrl+V") << "keys"
+                                           << "picture" << QByteArray();
+        QTest::newRow("only PNG, toolbar") << "toolbar"
+                                           << "image/png" << png;
+        QTest::newRow("broken RTF") << "menu"
+                                    << "text/rtf" << QByteArray("{\\rtf1 {\\b cut off by \\bin99999 x}}");
+        QTest::newRow("RTF flavour that is not RTF") << "keys"
+                                                     << "text/rtf" << QByteArray("just words");
+        QTest::newRow("another RTF name, broken") << "menu"
+                                                  << "application/rtf" << QByteArray("{\\rtf1 {");
+        QTest::newRow("RTF holding only a picture") << "menu"
+                                                    << "text/rtf" << QByteArray("{\\rtf1{\\pict\\pngblip 00}}");
+    }
+    void pasteOfNothingReadableKeepsTheSelection() {
+        QFETCH(QString, how);
+        QFETCH(QString, flavour);
+        QFETCH(QByteArray, data);
+        ShellFixture f;
+        RichTextBox* box = newDocument(f);
+        QTest::keyClicks(box, QStringLiteral("hello world"));
+        if (flavour == QLatin1String("picture")) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            clipboard()->setImage(picture);
+        } else {
+            auto* content = new QMimeData;
+            content->setData(flavour, data);
+            clipboard()->setMimeData(content);
+        }
+        select(box, 6, 11);
+        runEditCommand(f, box, how, QStringLiteral("Paste"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("hello world"));
+        QCOMPARE(box->textCursor().selectedText(), QStringLiteral("world"));
+        QCOMPARE(f.main->statusBar()->currentMessage(),
+                 QStringLiteral("The clipboard holds nothing Plotvane can paste."));
+    }
+
+    // The message goes by itself, and boxes in other windows (a tutorial's notes) tell it the same way.
+    void theRefusedPasteMessageGoesAfterAFewSeconds() {
+        ShellFixture f;
+        click(find<QWidget>(f.main.get(), "Form1"), "Command2");
+        RichTextBox* notes = find<QWidget>(f.main.get(), "tutsprite")->findChild<RichTextBox*>();
+        QTest::keyClicks(notes, QStringLiteral("notes"));
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        clipboard()->setImage(picture);
+        QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("notes"));
+        QCOMPARE(f.main->statusBar()->currentMessage(),
+                 QStringLiteral("The clipboard holds nothing Plotvane can paste."));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->statusBar()->currentMessage(), QString(), 15000);
+    }
+
+    // HTML alone on the clipboard (as from a web page) is rich text: it is pasted with its formatting, without its
+    // pictures.
+    void htmlAloneIsPastedWithItsFormatting() {
+        ShellFixture f;
+        RichTextBox* box = newDocument(f);
+        QTest::keyClicks(box, QStringLiteral("Start end"));
+        auto* content = new QMimeData;
+        content->setHtml(QStringLiteral("<p>Some <b>bold</b> <img src=\"missing.png\"><i>words</i></p>"
+                                        "<p align=\"center\">Centred</p>"));
+        clipboard()->setMimeData(content);
+        select(box, 6, 9); // "end"
+        f.trigger("mnuEditPaste");
+        QCOMPARE(box->toPlainText(), QStringLiteral("Start Some bold words\nCentred"));
+        QVERIFY(!box->toPlainText().contains(QChar::ObjectReplacementCharacter));
+        QCOMPARE(formatAt(box, 6).fontWeight(), int(QFont::Normal));
+        QCOMPARE(formatAt(box, 11).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(box, 16).fontItalic());
+        QCOMPARE(alignmentOfParagraph(box, 0), Qt::AlignLeft);
+        QCOMPARE(alignmentOfParagraph(box, 1), Qt::AlignHCenter);
+        QCOMPARE(f.main->statusBar()->currentMessage(), QString());
+        // One step of the undo history.
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), QStringLiteral("Start end"));
     }
 
     void pasteReplacesTheSelectionAndKeepsTheHostParagraph() {
