@@ -35,6 +35,8 @@ const QString documentWindow = QStringLiteral("document");
 const QString lockName = QStringLiteral("lock");
 const QString sidecarSuffix = QStringLiteral(".json");
 const QString contentSuffix = QStringLiteral(".rtf");
+// Beside the run folders: copies that could not be read and that the user chose to keep. Never offered again.
+const QString unreadableFolder = QStringLiteral("unreadable");
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -370,7 +372,7 @@ std::vector<RecoveryJournal::Found> RecoveryJournal::findLeftCopies(std::vector<
     const QDir folder(folder_);
     for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString run = folder.filePath(name);
-        if (liveRuns().contains(run))
+        if (name == unreadableFolder || liveRuns().contains(run))
             continue;
         // A run whose lock is still held is another copy of the program, running now.
         auto lock = std::make_unique<QLockFile>(run + QLatin1Char('/') + lockName);
@@ -437,26 +439,59 @@ void RecoveryJournal::offerRecovery() {
         // Enter, the reflex answer, keeps the user's work.
         restoring = main_.dialogs().question(&main_, question, {}, Dialogs::Answer::Yes);
     }
-    QStringList unreadable;
+    std::vector<const Found*> unreadable;
     for (Found& copy : found) {
         if (copy.problem.isEmpty() && restoring)
             restore(copy);
         if (!copy.problem.isEmpty()) {
-            unreadable.append(copy.problem);
+            unreadable.push_back(&copy);
             continue;
         }
         // Restored copies go once their windows' new copies are written; those the user did not want go now.
         post([base = copy.base] { JournalWriter::remove(base); });
     }
+    if (!unreadable.empty())
+        deleteOrSetAside(unreadable);
     for (const std::unique_ptr<QLockFile>& lock : runs) {
         const QString run = QFileInfo(lock->fileName()).path();
         lock->unlock();
-        post([run] { QDir().rmdir(run); }); // kept while a copy that could not be read is in it
+        post([run] { QDir().rmdir(run); }); // kept while a copy that could not be moved is in it
     }
-    if (!unreadable.isEmpty())
-        main_.dialogs().messageBox(&main_, QStringLiteral("These recovery copies could not be read. They were left "
-                                                          "where they are:\r\n\r\n") +
-                                               unreadable.join(QStringLiteral("\r\n")));
+}
+
+// Copies that cannot be read are named and, as the user answers, deleted or moved into a folder beside the run
+// folders that is never looked at on start-up: either way they are not reported again.
+void RecoveryJournal::deleteOrSetAside(const std::vector<const Found*>& copies) {
+    const QString aside = folder_ + QLatin1Char('/') + unreadableFolder;
+    QStringList problems;
+    for (const Found* copy : copies)
+        problems.append(copy->problem);
+    const bool deleting = main_.dialogs().question(
+        &main_, QStringLiteral("These recovery copies could not be read:\r\n\r\n%1\r\n\r\nDo you want to delete them? "
+                               "If you answer No, they are moved to \"%2\" and not offered again.")
+                    .arg(problems.join(QStringLiteral("\r\n")), aside));
+    QStringList failures;
+    for (const Found* copy : copies) {
+        const QString run = QFileInfo(copy->base).path();
+        const QString target = aside + QLatin1Char('/') + QFileInfo(run).fileName();
+        if (!deleting && (!QDir().mkpath(target) || !QFile::setPermissions(aside, ownerOnly))) {
+            failures.append(QStringLiteral("%1: the folder %2 cannot be made").arg(copy->base, target));
+            continue;
+        }
+        for (const QString& suffix : {sidecarSuffix, contentSuffix}) {
+            QFile file(copy->base + suffix);
+            if (!file.exists())
+                continue;
+            const bool done = deleting ? file.remove()
+                                       : file.rename(target + QLatin1Char('/') + QFileInfo(file.fileName()).fileName());
+            if (!done)
+                failures.append(QStringLiteral("%1: %2").arg(copy->base + suffix, file.errorString()));
+        }
+    }
+    if (!failures.isEmpty())
+        main_.dialogs().messageBox(&main_, (deleting ? QStringLiteral("These recovery copies could not be deleted:")
+                                                     : QStringLiteral("These recovery copies could not be moved:")) +
+                                               QStringLiteral("\r\n\r\n") + failures.join(QStringLiteral("\r\n")));
 }
 
 void RecoveryJournal::restore(Found& copy) {

@@ -66,7 +66,8 @@ public:
     void boxesChanged(QWidget& window);
 
     // Looks for copies left by runs that did not end; if there are any, asks once whether to restore them into new
-    // windows, and restores or removes them. A copy that cannot be read is named to the user and left where it is.
+    // windows, and restores or removes them. Copies that cannot be read are named to the user, who chooses whether
+    // they are deleted or moved aside into the folder "unreadable" beside the run folders, which is not looked at.
     void offerRecovery();
 
 private:
@@ -86,6 +87,7 @@ private:
 
     std::vector<Found> findLeftCopies(std::vector<std::unique_ptr<QLockFile>>& runs);
     void restore(Found& copy);
+    void deleteOrSetAside(const std::vector<const Found*>& copies);
 
     frmMain& main_;
     QString folder_;

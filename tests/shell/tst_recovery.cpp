@@ -356,8 +356,15 @@ private slots:
         QCOMPARE(after.dialogs.calls(Kind::Question).size(), 1);
     }
 
-    // A copy that cannot be read is named to the user and left where it is; the others are restored.
-    void anUnreadableCopyIsReportedAndKept() {
+    // Copies that cannot be read are named to the user, who chooses to delete them or to have them moved aside into
+    // a folder named in the question; either way the next start asks nothing. The others are restored.
+    void unreadableCopiesAreDeletedOrMovedAside_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes deletes them") << "yes";
+        QTest::newRow("No moves them aside") << "no";
+    }
+    void unreadableCopiesAreDeletedOrMovedAside() {
+        QFETCH(QString, answer);
         ShellFixture after;
         const QString crashed = crashedWithADocument(after, QStringLiteral("Readable"));
         QVERIFY(!crashed.isEmpty());
@@ -371,20 +378,43 @@ private slots:
         write("9.json", R"({"window": "document", "caption": "Document 4"})");
         write("9.rtf", "Not RTF at all");
         write("10.json", R"({"window": "NoSuchWindow", "boxes": {"Text1": "x"}})");
+        const QStringList unreadable = {"7.json", "8.json", "9.json", "9.rtf", "10.json"};
+        const QString aside = after.recoveryFolder() + QStringLiteral("/unreadable");
 
         after.dialogs.answer(QStringLiteral("yes"));
+        after.dialogs.answer(answer);
         after.main->offerRecovery();
-        QCOMPARE(after.dialogs.calls(Kind::Question).first().text,
+        const QList<ScriptedDialogs::Call> questions = after.dialogs.calls(Kind::Question);
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(questions.first().text,
                  QStringLiteral("Plotvane did not close normally the last time it ran. 2 unsaved documents were "
                                 "found. Do you want to restore them?"));
         QCOMPARE(after.documentWindows().size(), 1);
         QCOMPARE(after.documentWindows().first()->rtfText()->text(), QStringLiteral("Readable"));
-        const QString message = after.dialogs.calls(Kind::MessageBox).value(0).text;
+        const QString question = questions.last().text;
+        QVERIFY2(question.startsWith(QStringLiteral("These recovery copies could not be read:\r\n\r\n")),
+                 qPrintable(question));
         for (const char* named : {"7.json", "8.rtf", "9.rtf", "10.json"})
-            QVERIFY2(message.contains(crashed + QLatin1Char('/') + QLatin1String(named)), qPrintable(message));
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(crashed + QStringLiteral("/1.rtf")), copyTimeout);
-        for (const char* kept : {"7.json", "8.json", "9.json", "9.rtf", "10.json"})
-            QVERIFY2(QFileInfo::exists(crashed + QLatin1Char('/') + QLatin1String(kept)), kept);
+            QVERIFY2(question.contains(crashed + QLatin1Char('/') + QLatin1String(named)), qPrintable(question));
+        QVERIFY2(question.endsWith(QStringLiteral("Do you want to delete them? If you answer No, they are moved to "
+                                                  "\"%1\" and not offered again.")
+                                       .arg(aside)),
+                 qPrintable(question));
+        QCOMPARE(questions.last().defaultText, QStringLiteral("no"));
+        QVERIFY(after.dialogs.calls(Kind::MessageBox).isEmpty());
+
+        // The crashed run's folder goes with its last copy.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(crashed), copyTimeout);
+        const QString setAside = aside + QStringLiteral("/run-crashed/");
+        for (const QString& name : unreadable)
+            QVERIFY2(QFileInfo::exists(setAside + name) == (answer == QLatin1String("no")), qPrintable(name));
+        if (answer == QLatin1String("no"))
+            QCOMPARE(contentOf(setAside + QStringLiteral("9.rtf")), QByteArray("Not RTF at all"));
+
+        // The next start finds nothing to offer or report.
+        after.dialogs.clear();
+        after.main->offerRecovery();
+        QVERIFY(after.dialogs.calls().isEmpty());
     }
 
     // With nothing left behind, or only the copies of a main window still running, nothing is asked.
