@@ -25,7 +25,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <iterator>
+#include <system_error>
 
 namespace plotvane {
 
@@ -47,6 +50,20 @@ QSet<QString>& liveRuns() {
     return runs;
 }
 
+// Makes this run's folder, readable by the user alone, as its recovery folder; the reason it cannot, or empty.
+QString makePrivateFolder(const QString& folder, const QString& run) {
+    namespace fs = std::filesystem;
+    const fs::path recovery(QFile::encodeName(folder).toStdString());
+    const fs::path own(QFile::encodeName(run).toStdString());
+    std::error_code error;
+    fs::create_directories(own, error);
+    if (!error)
+        fs::permissions(recovery, fs::perms::owner_all, error);
+    if (!error)
+        fs::permissions(own, fs::perms::owner_all, error);
+    return error ? QString::fromLocal8Bit(error.message()) : QString();
+}
+
 QHash<QString, QString> toTexts(const QJsonObject& object) {
     QHash<QString, QString> texts;
     for (auto it = object.begin(); it != object.end(); ++it)
@@ -60,6 +77,9 @@ QHash<QString, QString> toTexts(const QJsonObject& object) {
 // only what the journal posts to it, in order.
 class JournalWriter : public QObject {
 public:
+    // `failed` is called, on this thread, with the reason the first copy that cannot be written fails.
+    explicit JournalWriter(std::function<void(const QString&)> failed) : failed_(std::move(failed)) {}
+
     void reset(const QString& id, std::vector<rtf::Paragraph> paragraphs) { copies_[id] = std::move(paragraphs); }
 
     // Paragraphs [first, first + replaced) become `now`.
@@ -97,13 +117,15 @@ private:
         const QString failure = writeWholeFile(path, data);
         if (failure.isEmpty())
             return true;
-        // Out of the user's way: a full disk is told once, on the terminal, not in the middle of their typing.
+        // The user is told once: a full disk fails every copy after the first.
         if (!warned_)
-            qWarning("Plotvane: a recovery copy could not be written to %s: %s", qPrintable(path), qPrintable(failure));
+            failed_(QStringLiteral("copies cannot be written to the folder \"%1\": %2.")
+                        .arg(QFileInfo(path).path(), failure));
         warned_ = true;
         return false;
     }
 
+    std::function<void(const QString&)> failed_;
     QHash<QString, std::vector<rtf::Paragraph>> copies_;
     bool warned_ = false;
 };
@@ -140,15 +162,16 @@ RecoveryJournal::RecoveryJournal(frmMain& main, const QString& folder) : main_(m
     const QString run = folder_ + QStringLiteral("/run-%1-%2")
                                       .arg(QCoreApplication::applicationPid())
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    // The copies hold the user's writing: only the user may read them.
-    if (!QDir().mkpath(run) || !QFile::setPermissions(folder_, ownerOnly) || !QFile::setPermissions(run, ownerOnly)) {
-        qWarning("Plotvane: no recovery copies are kept: the folder %s cannot be made", qPrintable(run));
+    // The copies hold the user's writing: only the user may read them. A folder that cannot be made or used leaves
+    // the journal without a writer; the user hears of it when the first copy is due.
+    if (const QString reason = makePrivateFolder(folder_, run); !reason.isEmpty()) {
+        unusable_ = QStringLiteral("the folder \"%1\" cannot be made: %2.").arg(run, reason);
         return;
     }
     lock_ = std::make_unique<QLockFile>(run + QLatin1Char('/') + lockName);
     lock_->setStaleLockTime(0); // held for as long as the program runs
     if (!lock_->tryLock(0)) {
-        qWarning("Plotvane: no recovery copies are kept: the folder %s cannot be used", qPrintable(run));
+        unusable_ = QStringLiteral("the folder \"%1\" cannot be used: its lock file cannot be made.").arg(run);
         lock_.reset();
         QDir(run).removeRecursively();
         return;
@@ -157,7 +180,11 @@ RecoveryJournal::RecoveryJournal(frmMain& main, const QString& folder) : main_(m
     liveRuns().insert(run_);
     thread_ = new QThread(this);
     thread_->setObjectName(QStringLiteral("RecoveryJournal"));
-    writer_ = new JournalWriter;
+    // Written on the writer's thread, told on this one.
+    writer_ = new JournalWriter([this](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { tellUnprotected(reason); }, Qt::QueuedConnection);
+    });
     writer_->moveToThread(thread_);
     thread_->start(QThread::LowPriority);
 }
@@ -174,7 +201,15 @@ RecoveryJournal::~RecoveryJournal() {
 }
 
 template <class F> void RecoveryJournal::post(F&& work) {
-    QMetaObject::invokeMethod(writer_, std::forward<F>(work), Qt::QueuedConnection);
+    if (writer_)
+        QMetaObject::invokeMethod(writer_, std::forward<F>(work), Qt::QueuedConnection);
+}
+
+void RecoveryJournal::tellUnprotected(const QString& reason) {
+    if (told_)
+        return;
+    told_ = true; // before the message: copies fall due while it is shown
+    main_.dialogs().messageBox(&main_, QStringLiteral("Unsaved work cannot be protected against a crash: ") + reason);
 }
 
 RecoveryJournal::Entry& RecoveryJournal::add(QWidget& window) {
@@ -202,8 +237,6 @@ RecoveryJournal::Entry* RecoveryJournal::entryOf(const QWidget* window) const {
 }
 
 void RecoveryJournal::watchDocument(frmDocument& document) {
-    if (!writer_)
-        return;
     Entry& entry = add(document);
     // Opening a file puts a new document into the box: what it holds then is the file's.
     connect(&document, &frmDocument::contentReplaced, this, [this, &entry] {
@@ -214,8 +247,7 @@ void RecoveryJournal::watchDocument(frmDocument& document) {
 }
 
 void RecoveryJournal::watchBoxes(QWidget& window, JournaledBoxes& boxes) {
-    if (writer_)
-        add(window).boxes = &boxes;
+    add(window).boxes = &boxes;
 }
 
 void RecoveryJournal::boxesChanged(QWidget& window) {
@@ -238,6 +270,8 @@ void RecoveryJournal::attach(Entry& entry) {
 }
 
 void RecoveryJournal::copyWholeDocument(Entry& entry) {
+    if (!writer_)
+        return;
     std::vector<rtf::Paragraph> paragraphs;
     entry.lengths.clear();
     for (QTextBlock block = entry.document->begin(); block.isValid(); block = block.next()) {
@@ -253,6 +287,10 @@ void RecoveryJournal::copyWholeDocument(Entry& entry) {
 // Copies again only the paragraphs a change touched: those before it are as they were, and those after it only
 // moved.
 void RecoveryJournal::documentChanged(Entry& entry, int position, int removed, int added) {
+    if (!writer_) {
+        changed(entry); // no copy to follow the change; the user is told when a copy falls due
+        return;
+    }
     QTextDocument* document = entry.document;
     const int total = document->characterCount();
     const int delta = added - removed;
@@ -327,6 +365,10 @@ void RecoveryJournal::changed(Entry& entry) {
 void RecoveryJournal::write(Entry& entry) {
     entry.timer.stop();
     entry.waiting.invalidate();
+    if (!writer_) {
+        tellUnprotected(unusable_);
+        return;
+    }
     entry.onDisk = true;
     const QString base = run_ + QLatin1Char('/') + entry.id;
     if (entry.boxes) {

@@ -26,7 +26,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <csignal>
 #include <functional>
+#include <memory>
+#include <sys/resource.h>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -113,6 +116,31 @@ QString crashedWithADocument(const ShellFixture& after, const QString& text) {
 }
 
 using Edit = std::function<void(ShellFixture&, RichTextBox*)>;
+
+// While it lives, no file this process writes can grow past `bytes`: writes fail ("File too large") as they do on
+// a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a refused write is an error, not the end of the program
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
 
 } // namespace
 
@@ -415,6 +443,56 @@ private slots:
         after.dialogs.clear();
         after.main->offerRecovery();
         QVERIFY(after.dialogs.calls().isEmpty());
+    }
+
+    // When copies cannot be kept, the user is told once in the run, when the first copy falls due, with the folder
+    // and the reason; the program goes on.
+    void theUserIsToldOnceWhenCopiesCannotBeKept_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("the folder cannot be made") << "file in the way";
+        QTest::newRow("the disk is full") << "full disk";
+    }
+    void theUserIsToldOnceWhenCopiesCannotBeKept() {
+        QFETCH(QString, obstacle);
+        ShellFixture f;
+        std::unique_ptr<FileSizeLimit> limit;
+        QString told = QStringLiteral("Unsaved work cannot be protected against a crash: ");
+        QString reason;
+        if (obstacle == QLatin1String("file in the way")) {
+            f.main.reset();
+            QVERIFY(QDir(f.dir.filePath(QStringLiteral("state"))).removeRecursively());
+            QFile file(f.dir.filePath(QStringLiteral("state")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("a file where the state folder belongs");
+            file.close();
+            f.start();
+            QCOMPARE(f.main->journal()->runFolder(), QString());
+            told += QStringLiteral("the folder \"") + f.recoveryFolder() + QStringLiteral("/run-");
+            reason = QStringLiteral("\" cannot be made: Not a directory.");
+        } else {
+            told +=
+                QStringLiteral("copies cannot be written to the folder \"%1\": ").arg(f.main->journal()->runFolder());
+            limit = std::make_unique<FileSizeLimit>(0);
+            QVERIFY(limit->active());
+            reason = QStringLiteral("File too large.");
+        }
+        f.trigger("mnuFileNew");
+        RichTextBox* box = f.main->activeDocument()->rtfText();
+        type(box, QStringLiteral("Unsaved words"));
+        QVERIFY(f.dialogs.calls().isEmpty()); // not while the user types
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls(Kind::MessageBox).size(), 1, copyTimeout);
+        const ScriptedDialogs::Call message = f.dialogs.calls(Kind::MessageBox).first();
+        QVERIFY2(message.text.startsWith(told) && message.text.endsWith(reason), qPrintable(message.text));
+        QCOMPARE(message.title, QString());
+
+        // The program goes on; later copies, of this window or another, fail without another word.
+        type(box, QStringLiteral(" and more"));
+        click(find<QWidget>(f.main.get(), "Form1"), "Command2");
+        type(find<QWidget>(f.main.get(), "tutsprite")->findChild<RichTextBox*>(), QStringLiteral("Notes"));
+        QTest::qWait(2 * RecoveryJournal::pauseMs + 500); // both copies fall due
+        limit.reset();
+        QCOMPARE(f.dialogs.calls().size(), 1);
+        QCOMPARE(box->toPlainText(), QStringLiteral("Unsaved words and more"));
     }
 
     // With nothing left behind, or only the copies of a main window still running, nothing is asked.
