@@ -4,7 +4,10 @@
 
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
+
+class QPrinter;
 
 namespace plotvane {
 
@@ -59,6 +62,12 @@ public:
     void setSelectionAlignment(ParagraphAlignment alignment);
 
     static Qt::Alignment toQt(ParagraphAlignment alignment);
+
+    // Prints as QTextEdit::print does, the same pages with the same page numbers: the selection when the printer's
+    // range asks for it (nothing when there is none), else everything. A copy of the text is laid out for the page
+    // first; then, before each page and once at the end, `printed(pages done, pages)` is called, and false stops
+    // the printing: the job is abandoned and a file printed to is removed. True when every page was printed.
+    bool printPages(QPrinter& printer, const std::function<bool(int done, int pages)>& printed) const;
 
     // The file the content was read from (its canonical path) and what that file held that the box cannot show.
     // Replacing the content with plain text forgets it.

@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
@@ -38,6 +39,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace plotvane {
 
@@ -534,8 +536,27 @@ void frmMain::mnuFilePrint_Click() {
     QPrinter printer(QPrinter::HighResolution);
     if (!context_.dialogs.print(this, printer, {QStringLiteral("Print"), box->textCursor().hasSelection()}))
         return;
-    // Prints the selection or everything, as the user chose in the dialog.
-    box->print(&printer);
+    // Prints the selection or everything, as the user chose in the dialog. The text is laid out for the page first,
+    // under the wait cursor; then a progress box counts the pages, when there are several, and lets the user cancel.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    const auto stopWaiting = [&waiting] {
+        if (std::exchange(waiting, false))
+            QGuiApplication::restoreOverrideCursor();
+    };
+    const auto cursorBack = qScopeGuard(stopWaiting);
+    std::unique_ptr<Dialogs::Progress> progress;
+    box->printPages(printer, [&](int done, int pages) {
+        stopWaiting();
+        if (pages < 2)
+            return true; // a single page has nothing to count
+        const QString label = QStringLiteral("Printing page %1 of %2").arg(std::min(done + 1, pages)).arg(pages);
+        if (!progress)
+            progress = context_.dialogs.progress(this, label, pages);
+        progress->setLabel(label);
+        progress->setValue(done);
+        return !progress->cancelled();
+    });
 }
 
 void frmMain::applyAttribute(const QString& key) {

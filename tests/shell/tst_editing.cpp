@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -96,6 +97,28 @@ QString pdfText(const QString& path) {
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
         qFatal("pdftotext (poppler-utils) could not read %s", qPrintable(path));
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// A document of many pages, opened with File > Open into a new window: numbered paragraphs with a bold word, every
+// third one centred.
+RichTextBox* openLongDocument(ShellFixture& f) {
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}\\f0 ";
+    for (int i = 0; i < 300; ++i)
+        rtf += QStringLiteral("%1Paragraph %2 has {\\b bold} words and enough of them to wrap round the right "
+                              "margin of a printed page at least once.\\par\\pard ")
+                   .arg(i % 3 == 0 ? QStringLiteral("\\qc ") : QString())
+                   .arg(i)
+                   .toLatin1();
+    rtf += "}";
+    const QString path = f.dir.filePath(QStringLiteral("long.rtf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    f.dialogs.answer(path);
+    f.trigger("mnuFileOpen");
+    f.dialogs.clear();
+    return find<RichTextBox>(f.main->activeDocument(), "rtfText");
 }
 
 QClipboard* clipboard() {
@@ -430,6 +453,65 @@ private slots:
             QVERIFY2(printed.contains(line), qPrintable(printed));
         for (const QString& line : absent)
             QVERIFY2(!printed.contains(line), qPrintable(printed));
+    }
+
+    // A document of several pages prints page by page with a progress box; what is printed is what Qt's own printing
+    // of the box prints, page numbers included. (A single page prints without one: printPrintsWhatTheUserChose.)
+    void printingShowsItsProgress_data() {
+        QTest::addColumn<bool>("selected"); // from the sixth line to the end
+        QTest::newRow("everything") << false;
+        QTest::newRow("the selection") << true;
+    }
+    void printingShowsItsProgress() {
+        QFETCH(bool, selected);
+        ShellFixture f;
+        RichTextBox* box = openLongDocument(f);
+        if (selected) {
+            QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(box, Qt::Key_Down);
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+        f.dialogs.setPrintFile(pdf);
+        f.dialogs.answer(QStringLiteral("print"));
+        f.trigger("mnuFilePrint");
+
+        QPrinter reference(QPrinter::HighResolution);
+        reference.setOutputFormat(QPrinter::PdfFormat);
+        reference.setOutputFileName(f.dir.filePath(QStringLiteral("reference.pdf")));
+        reference.setPrintRange(selected ? QPrinter::Selection : QPrinter::AllPages);
+        box->QTextEdit::print(&reference);
+        const QString expected = pdfText(reference.outputFileName());
+        QCOMPARE(pdfText(pdf), expected);
+        QCOMPARE(expected.contains(QStringLiteral("Paragraph 0 ")), !selected);
+        QVERIFY(expected.contains(QStringLiteral("Paragraph 299 ")));
+        const int pages = int(expected.count(QLatin1Char('\f')));
+        QVERIFY(pages > 5);
+
+        const QList<ScriptedDialogs::Call> progress = f.dialogs.calls(ScriptedDialogs::Kind::Progress);
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(progress.first().text, QStringLiteral("Printing page 1 of %1").arg(pages));
+        QCOMPARE(progress.first().defaultText, QString::number(pages)); // its maximum
+        QList<int> counted;
+        for (int page = 0; page <= pages; ++page)
+            counted << page;
+        QCOMPARE(f.dialogs.progressValues(), counted);
+    }
+
+    // Cancel stops the printing and leaves no partial file.
+    void cancellingThePrintingLeavesNoFile() {
+        ShellFixture f;
+        openLongDocument(f);
+        const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+        f.dialogs.setPrintFile(pdf);
+        f.dialogs.answer(QStringLiteral("print"));
+        f.dialogs.cancelProgressAt(3);
+        f.trigger("mnuFilePrint");
+        QCOMPARE(f.dialogs.progressValues(), (QList<int>{0, 1, 2, 3}));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(f.dialogs.calls(ScriptedDialogs::Kind::MessageBox).isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void cancellingThePrintDialogPrintsNothing() {
