@@ -57,7 +57,8 @@ public:
     void hideDefaultDocument();
 
     // Whether a document window holds what was never saved: text typed, generated or restored, or changed since it
-    // was opened or saved. An emptied window holds nothing to save.
+    // was opened or saved. The default document window emptied by the program (File > Close, the menu form's
+    // buttons) holds nothing to save.
     static bool isUnsaved(const frmDocument& document);
 
     // The document window the file, edit and print commands act on, or nullptr when the active child window is
