@@ -25,7 +25,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <iterator>
+#include <system_error>
 
 namespace plotvane {
 
@@ -35,6 +38,8 @@ const QString documentWindow = QStringLiteral("document");
 const QString lockName = QStringLiteral("lock");
 const QString sidecarSuffix = QStringLiteral(".json");
 const QString contentSuffix = QStringLiteral(".rtf");
+// Beside the run folders: copies that could not be read and that the user chose to keep. Never offered again.
+const QString unreadableFolder = QStringLiteral("unreadable");
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -43,6 +48,20 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 QSet<QString>& liveRuns() {
     static QSet<QString> runs;
     return runs;
+}
+
+// Makes this run's folder, readable by the user alone, as its recovery folder; the reason it cannot, or empty.
+QString makePrivateFolder(const QString& folder, const QString& run) {
+    namespace fs = std::filesystem;
+    const fs::path recovery(QFile::encodeName(folder).toStdString());
+    const fs::path own(QFile::encodeName(run).toStdString());
+    std::error_code error;
+    fs::create_directories(own, error);
+    if (!error)
+        fs::permissions(recovery, fs::perms::owner_all, error);
+    if (!error)
+        fs::permissions(own, fs::perms::owner_all, error);
+    return error ? QString::fromLocal8Bit(error.message()) : QString();
 }
 
 QHash<QString, QString> toTexts(const QJsonObject& object) {
@@ -58,6 +77,9 @@ QHash<QString, QString> toTexts(const QJsonObject& object) {
 // only what the journal posts to it, in order.
 class JournalWriter : public QObject {
 public:
+    // `failed` is called, on this thread, with the reason the first copy that cannot be written fails.
+    explicit JournalWriter(std::function<void(const QString&)> failed) : failed_(std::move(failed)) {}
+
     void reset(const QString& id, std::vector<rtf::Paragraph> paragraphs) { copies_[id] = std::move(paragraphs); }
 
     // Paragraphs [first, first + replaced) become `now`.
@@ -95,13 +117,15 @@ private:
         const QString failure = writeWholeFile(path, data);
         if (failure.isEmpty())
             return true;
-        // Out of the user's way: a full disk is told once, on the terminal, not in the middle of their typing.
+        // The user is told once: a full disk fails every copy after the first.
         if (!warned_)
-            qWarning("Plotvane: a recovery copy could not be written to %s: %s", qPrintable(path), qPrintable(failure));
+            failed_(QStringLiteral("copies cannot be written to the folder \"%1\": %2.")
+                        .arg(QFileInfo(path).path(), failure));
         warned_ = true;
         return false;
     }
 
+    std::function<void(const QString&)> failed_;
     QHash<QString, std::vector<rtf::Paragraph>> copies_;
     bool warned_ = false;
 };
@@ -138,15 +162,16 @@ RecoveryJournal::RecoveryJournal(frmMain& main, const QString& folder) : main_(m
     const QString run = folder_ + QStringLiteral("/run-%1-%2")
                                       .arg(QCoreApplication::applicationPid())
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    // The copies hold the user's writing: only the user may read them.
-    if (!QDir().mkpath(run) || !QFile::setPermissions(folder_, ownerOnly) || !QFile::setPermissions(run, ownerOnly)) {
-        qWarning("Plotvane: no recovery copies are kept: the folder %s cannot be made", qPrintable(run));
+    // The copies hold the user's writing: only the user may read them. A folder that cannot be made or used leaves
+    // the journal without a writer; the user hears of it when the first copy is due.
+    if (const QString reason = makePrivateFolder(folder_, run); !reason.isEmpty()) {
+        unusable_ = QStringLiteral("the folder \"%1\" cannot be made: %2.").arg(run, reason);
         return;
     }
     lock_ = std::make_unique<QLockFile>(run + QLatin1Char('/') + lockName);
     lock_->setStaleLockTime(0); // held for as long as the program runs
     if (!lock_->tryLock(0)) {
-        qWarning("Plotvane: no recovery copies are kept: the folder %s cannot be used", qPrintable(run));
+        unusable_ = QStringLiteral("the folder \"%1\" cannot be used: its lock file cannot be made.").arg(run);
         lock_.reset();
         QDir(run).removeRecursively();
         return;
@@ -155,7 +180,11 @@ RecoveryJournal::RecoveryJournal(frmMain& main, const QString& folder) : main_(m
     liveRuns().insert(run_);
     thread_ = new QThread(this);
     thread_->setObjectName(QStringLiteral("RecoveryJournal"));
-    writer_ = new JournalWriter;
+    // Written on the writer's thread, told on this one.
+    writer_ = new JournalWriter([this](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { tellUnprotected(reason); }, Qt::QueuedConnection);
+    });
     writer_->moveToThread(thread_);
     thread_->start(QThread::LowPriority);
 }
@@ -172,7 +201,15 @@ RecoveryJournal::~RecoveryJournal() {
 }
 
 template <class F> void RecoveryJournal::post(F&& work) {
-    QMetaObject::invokeMethod(writer_, std::forward<F>(work), Qt::QueuedConnection);
+    if (writer_)
+        QMetaObject::invokeMethod(writer_, std::forward<F>(work), Qt::QueuedConnection);
+}
+
+void RecoveryJournal::tellUnprotected(const QString& reason) {
+    if (told_)
+        return;
+    told_ = true; // before the message: copies fall due while it is shown
+    main_.dialogs().messageBox(&main_, QStringLiteral("Unsaved work cannot be protected against a crash: ") + reason);
 }
 
 RecoveryJournal::Entry& RecoveryJournal::add(QWidget& window) {
@@ -200,8 +237,6 @@ RecoveryJournal::Entry* RecoveryJournal::entryOf(const QWidget* window) const {
 }
 
 void RecoveryJournal::watchDocument(frmDocument& document) {
-    if (!writer_)
-        return;
     Entry& entry = add(document);
     // Opening a file puts a new document into the box: what it holds then is the file's.
     connect(&document, &frmDocument::contentReplaced, this, [this, &entry] {
@@ -212,8 +247,7 @@ void RecoveryJournal::watchDocument(frmDocument& document) {
 }
 
 void RecoveryJournal::watchBoxes(QWidget& window, JournaledBoxes& boxes) {
-    if (writer_)
-        add(window).boxes = &boxes;
+    add(window).boxes = &boxes;
 }
 
 void RecoveryJournal::boxesChanged(QWidget& window) {
@@ -236,6 +270,8 @@ void RecoveryJournal::attach(Entry& entry) {
 }
 
 void RecoveryJournal::copyWholeDocument(Entry& entry) {
+    if (!writer_)
+        return;
     std::vector<rtf::Paragraph> paragraphs;
     entry.lengths.clear();
     for (QTextBlock block = entry.document->begin(); block.isValid(); block = block.next()) {
@@ -251,6 +287,10 @@ void RecoveryJournal::copyWholeDocument(Entry& entry) {
 // Copies again only the paragraphs a change touched: those before it are as they were, and those after it only
 // moved.
 void RecoveryJournal::documentChanged(Entry& entry, int position, int removed, int added) {
+    if (!writer_) {
+        changed(entry); // no copy to follow the change; the user is told when a copy falls due
+        return;
+    }
     QTextDocument* document = entry.document;
     const int total = document->characterCount();
     const int delta = added - removed;
@@ -325,6 +365,10 @@ void RecoveryJournal::changed(Entry& entry) {
 void RecoveryJournal::write(Entry& entry) {
     entry.timer.stop();
     entry.waiting.invalidate();
+    if (!writer_) {
+        tellUnprotected(unusable_);
+        return;
+    }
     entry.onDisk = true;
     const QString base = run_ + QLatin1Char('/') + entry.id;
     if (entry.boxes) {
@@ -370,7 +414,7 @@ std::vector<RecoveryJournal::Found> RecoveryJournal::findLeftCopies(std::vector<
     const QDir folder(folder_);
     for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString run = folder.filePath(name);
-        if (liveRuns().contains(run))
+        if (name == unreadableFolder || liveRuns().contains(run))
             continue;
         // A run whose lock is still held is another copy of the program, running now.
         auto lock = std::make_unique<QLockFile>(run + QLatin1Char('/') + lockName);
@@ -437,26 +481,59 @@ void RecoveryJournal::offerRecovery() {
         // Enter, the reflex answer, keeps the user's work.
         restoring = main_.dialogs().question(&main_, question, {}, Dialogs::Answer::Yes);
     }
-    QStringList unreadable;
+    std::vector<const Found*> unreadable;
     for (Found& copy : found) {
         if (copy.problem.isEmpty() && restoring)
             restore(copy);
         if (!copy.problem.isEmpty()) {
-            unreadable.append(copy.problem);
+            unreadable.push_back(&copy);
             continue;
         }
         // Restored copies go once their windows' new copies are written; those the user did not want go now.
         post([base = copy.base] { JournalWriter::remove(base); });
     }
+    if (!unreadable.empty())
+        deleteOrSetAside(unreadable);
     for (const std::unique_ptr<QLockFile>& lock : runs) {
         const QString run = QFileInfo(lock->fileName()).path();
         lock->unlock();
-        post([run] { QDir().rmdir(run); }); // kept while a copy that could not be read is in it
+        post([run] { QDir().rmdir(run); }); // kept while a copy that could not be moved is in it
     }
-    if (!unreadable.isEmpty())
-        main_.dialogs().messageBox(&main_, QStringLiteral("These recovery copies could not be read. They were left "
-                                                          "where they are:\r\n\r\n") +
-                                               unreadable.join(QStringLiteral("\r\n")));
+}
+
+// Copies that cannot be read are named and, as the user answers, deleted or moved into a folder beside the run
+// folders that is never looked at on start-up: either way they are not reported again.
+void RecoveryJournal::deleteOrSetAside(const std::vector<const Found*>& copies) {
+    const QString aside = folder_ + QLatin1Char('/') + unreadableFolder;
+    QStringList problems;
+    for (const Found* copy : copies)
+        problems.append(copy->problem);
+    const bool deleting = main_.dialogs().question(
+        &main_, QStringLiteral("These recovery copies could not be read:\r\n\r\n%1\r\n\r\nDo you want to delete them? "
+                               "If you answer No, they are moved to \"%2\" and not offered again.")
+                    .arg(problems.join(QStringLiteral("\r\n")), aside));
+    QStringList failures;
+    for (const Found* copy : copies) {
+        const QString run = QFileInfo(copy->base).path();
+        const QString target = aside + QLatin1Char('/') + QFileInfo(run).fileName();
+        if (!deleting && (!QDir().mkpath(target) || !QFile::setPermissions(aside, ownerOnly))) {
+            failures.append(QStringLiteral("%1: the folder %2 cannot be made").arg(copy->base, target));
+            continue;
+        }
+        for (const QString& suffix : {sidecarSuffix, contentSuffix}) {
+            QFile file(copy->base + suffix);
+            if (!file.exists())
+                continue;
+            const bool done = deleting ? file.remove()
+                                       : file.rename(target + QLatin1Char('/') + QFileInfo(file.fileName()).fileName());
+            if (!done)
+                failures.append(QStringLiteral("%1: %2").arg(copy->base + suffix, file.errorString()));
+        }
+    }
+    if (!failures.isEmpty())
+        main_.dialogs().messageBox(&main_, (deleting ? QStringLiteral("These recovery copies could not be deleted:")
+                                                     : QStringLiteral("These recovery copies could not be moved:")) +
+                                               QStringLiteral("\r\n\r\n") + failures.join(QStringLiteral("\r\n")));
 }
 
 void RecoveryJournal::restore(Found& copy) {

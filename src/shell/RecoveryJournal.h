@@ -42,7 +42,8 @@ protected:
 // change, so the copy costs typing no more than the paragraph typed in; turning them into RTF and writing the files
 // happens on a thread of the journal's own. A copy goes when its window is saved, emptied or closed, and the run's
 // folder with every copy in it when the journal ends with the program. What a run that did not end leaves behind is
-// offered back at the next start.
+// offered back at the next start. When copies cannot be kept (the folder cannot be made, a copy cannot be written),
+// the user is told once in a run, when the first copy falls due.
 class RecoveryJournal : public QObject {
     Q_OBJECT
 public:
@@ -53,12 +54,12 @@ public:
     // The user's recovery folder: $XDG_STATE_HOME/Plotvane/recovery, by default ~/.local/state/Plotvane/recovery.
     static QString defaultFolder();
 
-    // Starts this run's folder below `folder`. A folder that cannot be made leaves the journal idle.
+    // Starts this run's folder below `folder`. A folder that cannot be made leaves the journal without copies.
     RecoveryJournal(frmMain& main, const QString& folder);
     // The program ends normally: this run's copies go.
     ~RecoveryJournal() override;
 
-    // This run's folder, empty when the journal is idle.
+    // This run's folder, empty when it cannot be made.
     QString runFolder() const { return run_; }
 
     void watchDocument(frmDocument& document);
@@ -66,7 +67,8 @@ public:
     void boxesChanged(QWidget& window);
 
     // Looks for copies left by runs that did not end; if there are any, asks once whether to restore them into new
-    // windows, and restores or removes them. A copy that cannot be read is named to the user and left where it is.
+    // windows, and restores or removes them. Copies that cannot be read are named to the user, who chooses whether
+    // they are deleted or moved aside into the folder "unreadable" beside the run folders, which is not looked at.
     void offerRecovery();
 
 private:
@@ -86,13 +88,17 @@ private:
 
     std::vector<Found> findLeftCopies(std::vector<std::unique_ptr<QLockFile>>& runs);
     void restore(Found& copy);
+    void deleteOrSetAside(const std::vector<const Found*>& copies);
+    void tellUnprotected(const QString& reason);
 
     frmMain& main_;
     QString folder_;
     QString run_;
     std::unique_ptr<QLockFile> lock_;
     QThread* thread_ = nullptr;
-    JournalWriter* writer_ = nullptr; // lives on thread_
+    JournalWriter* writer_ = nullptr; // lives on thread_; null when this run's folder cannot be used
+    QString unusable_;                // why it cannot
+    bool told_ = false;               // the user heard that copies cannot be kept
     std::vector<std::unique_ptr<Entry>> entries_;
     int nextId_ = 0;
 };

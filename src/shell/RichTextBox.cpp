@@ -2,14 +2,23 @@
 
 #include "rtf/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+
+#include <memory>
 
 namespace plotvane {
 
@@ -59,6 +68,17 @@ std::optional<ParagraphAlignment> alignmentOf(Qt::Alignment alignment) {
     default:
         return std::nullopt; // justified: none of the three
     }
+}
+
+// The resolution text is laid out at on the screen, which a printed page's margins are measured in, as Qt's own
+// printing takes it.
+qreal screenDpi(Qt::Orientation orientation) {
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 100;
+    return qRound(orientation == Qt::Horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY());
 }
 
 // One attribute over a run of values: the common value, or none once two values differ.
@@ -136,7 +156,7 @@ QMimeData* RichTextBox::createMimeDataFromSelection() const {
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
-    if (source->hasText())
+    if (source->hasText() || source->hasHtml())
         return true;
     for (const QString& flavour : rtfFlavours) {
         if (source->hasFormat(flavour))
@@ -149,13 +169,22 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly())
         return;
     for (const QString& flavour : rtfFlavours) {
-        if (source->hasFormat(flavour) && insertRtf(source->data(flavour)))
+        if (source->hasFormat(flavour) && insertRtf(source->data(flavour), Empty::IsNothing))
             return;
     }
+    if (!source->hasText()) {
+        if (source->hasHtml() && insertHtml(source->html()))
+            return;
+        // Something, but nothing this box can read: the selection stays.
+        if (!source->formats().isEmpty()) {
+            emit pasteRefused();
+            return;
+        }
+    }
     QString text = source->text();
-    if (isRtfMarkup(text) && insertRtf(text.toLatin1()))
+    if (isRtfMarkup(text) && insertRtf(text.toLatin1(), Empty::Pastes))
         return;
-    // Plain text, or nothing: the selection gives way to it either way.
+    // Plain text, or an empty clipboard: the selection gives way to it either way.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QTextCursor cursor = textCursor();
     cursor.insertText(text);
@@ -163,13 +192,43 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
-bool RichTextBox::insertRtf(const QByteArray& data) {
+bool RichTextBox::insertRtf(const QByteArray& data, Empty empty) {
     QTextDocument pasted;
     pasted.setUndoRedoEnabled(false);
     pasted.setDefaultFont(document()->defaultFont());
-    if (!rtf::read(data, pasted))
+    if (!rtf::read(data, pasted) || (empty == Empty::IsNothing && pasted.isEmpty()))
         return false;
+    insertDocument(pasted);
+    return true;
+}
 
+// HTML, as web pages and office programs put it on the clipboard, with its character and paragraph attributes. The
+// box holds no pictures: those in the HTML are left out, as they are from RTF. False when no text is left.
+bool RichTextBox::insertHtml(const QString& html) {
+    QTextDocument pasted;
+    pasted.setUndoRedoEnabled(false);
+    pasted.setDefaultFont(document()->defaultFont());
+    pasted.setHtml(html);
+    for (QTextBlock block = pasted.lastBlock(); block.isValid(); block = block.previous()) {
+        QList<QTextFragment> pictures;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                pictures.prepend(it.fragment());
+        }
+        for (const QTextFragment& picture : std::as_const(pictures)) {
+            QTextCursor cursor(&pasted);
+            cursor.setPosition(picture.position());
+            cursor.setPosition(picture.position() + picture.length(), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+    if (pasted.toPlainText().trimmed().isEmpty())
+        return false;
+    insertDocument(pasted);
+    return true;
+}
+
+void RichTextBox::insertDocument(const QTextDocument& pasted) {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
@@ -188,7 +247,6 @@ bool RichTextBox::insertRtf(const QByteArray& data) {
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
-    return true;
 }
 
 void RichTextBox::pasteClipboard() {
@@ -275,6 +333,88 @@ void RichTextBox::setSelectionUnderline(bool on) {
 
 void RichTextBox::setSelectionAlignment(ParagraphAlignment alignment) {
     setAlignment(toQt(alignment));
+}
+
+bool RichTextBox::printPages(QPrinter& printer, const std::function<bool(int done, int pages)>& printed) const {
+    // The selection goes into a document of its own, as QTextEdit::print puts it.
+    std::unique_ptr<QTextDocument> selection;
+    const QTextDocument* source = document();
+    if (printer.printRange() == QPrinter::Selection) {
+        const QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection())
+            return true;
+        selection = std::make_unique<QTextDocument>();
+        selection->setMetaInformation(QTextDocument::DocumentTitle,
+                                      source->metaInformation(QTextDocument::DocumentTitle));
+        selection->setPageSize(source->pageSize());
+        selection->setDefaultFont(source->defaultFont());
+        selection->setUseDesignMetrics(source->useDesignMetrics());
+        QTextCursor(selection.get()).insertFragment(cursor.selection());
+        source = selection.get();
+    }
+
+    // From here on as QTextDocument::print lays out a document that is not yet cut into pages, one page at a time.
+    if (printer.pageLayout().margins(QPageLayout::Millimeter).isNull())
+        printer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    QPainter painter(&printer);
+    if (!painter.isActive())
+        return false;
+    (void)source->documentLayout();
+    const std::unique_ptr<QTextDocument> copy(source->clone());
+    for (QTextBlock from = source->firstBlock(), to = copy->firstBlock(); from.isValid() && to.isValid();
+         from = from.next(), to = to.next())
+        to.layout()->setFormats(from.layout()->formats());
+    QAbstractTextDocumentLayout* layout = copy->documentLayout();
+    layout->setPaintDevice(painter.device());
+    // 2 cm margins, in the screen's pixels.
+    const qreal screenDpiY = screenDpi(Qt::Vertical);
+    const int horizontalMargin = int((2 / 2.54) * screenDpi(Qt::Horizontal));
+    const int verticalMargin = int((2 / 2.54) * screenDpiY);
+    QTextFrameFormat frame = copy->rootFrame()->frameFormat();
+    frame.setLeftMargin(horizontalMargin);
+    frame.setRightMargin(horizontalMargin);
+    frame.setTopMargin(verticalMargin);
+    frame.setBottomMargin(verticalMargin);
+    copy->rootFrame()->setFrameFormat(frame);
+    const int deviceDpiY = painter.device()->logicalDpiY();
+    const qreal scale = deviceDpiY / screenDpiY;
+    const QRectF body(0, 0, printer.width(), printer.height());
+    // The page number, bottom right, below the text.
+    const QPointF pageNumberAt(body.width() - horizontalMargin * scale,
+                               body.height() - verticalMargin * scale +
+                                   QFontMetrics(copy->defaultFont(), painter.device()).ascent() +
+                                   5 * qreal(deviceDpiY) / 72.0);
+    copy->setPageSize(body.size());
+    const int pages = copy->pageCount();
+
+    for (int page = 1; page <= pages; ++page) {
+        if (!printed(page - 1, pages)) {
+            // Abandoned: a printer that can drop the job does; a file printed to goes.
+            printer.abort();
+            painter.end();
+            if (!printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
+            return false;
+        }
+        if (page > 1 && !printer.newPage())
+            return false;
+        painter.save();
+        painter.translate(body.left(), body.top() - (page - 1) * body.height());
+        const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black); // not the screen's text colour
+        layout->draw(&painter, context);
+        painter.setClipping(false);
+        painter.setFont(copy->defaultFont());
+        const QString number = QString::number(page);
+        painter.drawText(qRound(pageNumberAt.x() - painter.fontMetrics().horizontalAdvance(number)),
+                         qRound(pageNumberAt.y() + view.top()), number);
+        painter.restore();
+    }
+    printed(pages, pages);
+    return true;
 }
 
 Qt::Alignment RichTextBox::toQt(ParagraphAlignment alignment) {

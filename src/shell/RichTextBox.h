@@ -4,7 +4,10 @@
 
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
+
+class QPrinter;
 
 namespace plotvane {
 
@@ -26,8 +29,9 @@ struct SelectionAttributes {
 // and box texts are.
 //
 // The clipboard and drag and drop carry a selection twice: as RTF ("text/rtf") for this program and any other that
-// reads RTF, and as plain text for everything else. What comes in is taken as RTF when it has that flavour, or when
-// its plain text is RTF markup; otherwise as plain text.
+// reads RTF, and as plain text for everything else. What comes in is taken as RTF when it has a readable RTF flavour,
+// or when its plain text is RTF markup; otherwise as plain text; without plain text, as HTML with its formatting.
+// What holds none of these (a picture, RTF that cannot be read) changes nothing.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -43,7 +47,8 @@ public:
     // generator just put in).
     void alignAll(Qt::Alignment alignment);
 
-    // Replaces the selection with what the clipboard holds. A clipboard without text removes the selection.
+    // Replaces the selection with what the clipboard holds. An empty clipboard removes the selection; one that holds
+    // nothing the box can read leaves everything as it was and says so (pasteRefused).
     void pasteClipboard();
 
     // The bold, italic and underline attributes of the selection's characters (of the caret's when nothing is
@@ -58,6 +63,12 @@ public:
 
     static Qt::Alignment toQt(ParagraphAlignment alignment);
 
+    // Prints as QTextEdit::print does, the same pages with the same page numbers: the selection when the printer's
+    // range asks for it (nothing when there is none), else everything. A copy of the text is laid out for the page
+    // first; then, before each page and once at the end, `printed(pages done, pages)` is called, and false stops
+    // the printing: the job is abandoned and a file printed to is removed. True when every page was printed.
+    bool printPages(QPrinter& printer, const std::function<bool(int done, int pages)>& printed) const;
+
     // The file the content was read from (its canonical path) and what that file held that the box cannot show.
     // Replacing the content with plain text forgets it.
     struct Source {
@@ -67,6 +78,10 @@ public:
     const Source& source() const { return source_; }
     void setSource(const Source& source) { source_ = source; }
 
+signals:
+    // A paste or drop brought nothing the box can read; nothing changed.
+    void pasteRefused();
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -74,7 +89,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool insertRtf(const QByteArray& data);
+    // What RTF that shows no text at all (only a picture, or cut off at its start) does: an RTF flavour holding it
+    // is nothing to paste; RTF markup as the clipboard's plain text replaces the selection with it, as any text does.
+    enum class Empty { IsNothing, Pastes };
+    bool insertRtf(const QByteArray& data, Empty empty);
+    bool insertHtml(const QString& html);
+    void insertDocument(const QTextDocument& pasted);
 
     Source source_;
 };

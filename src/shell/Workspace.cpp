@@ -17,6 +17,7 @@ QMdiSubWindow* Workspace::add(QWidget* window) {
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setObjectName(window->objectName() + QStringLiteral("_frame"));
     frame->hide();
+    emit added(window);
     return frame;
 }
 

@@ -49,6 +49,10 @@ public:
 
     static QMdiSubWindow* frameOf(const QWidget* window);
 
+signals:
+    // `window` was placed in a child window of its own.
+    void added(QWidget* window);
+
 private:
     void restoreFocus(QWidget* window);
 

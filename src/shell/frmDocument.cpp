@@ -4,6 +4,7 @@
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 #include <QTextDocument>
 
@@ -50,6 +51,14 @@ rtf::ReadResult frmDocument::loadRtf(const QByteArray& data) {
 
 QByteArray frmDocument::saveRtf() const {
     return rtf::write(*rtfText_->document());
+}
+
+void frmDocument::closeEvent(QCloseEvent* event) {
+    if (closeGuard_ && !closeGuard_(*this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frmDocument::resizeEvent(QResizeEvent* event) {

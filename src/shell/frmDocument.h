@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace plotvane {
 
 class RichTextBox;
@@ -27,11 +29,15 @@ public:
     QString recoveredFile() const { return recoveredFile_; }
     void setRecoveredFile(const QString& path) { recoveredFile_ = path; }
 
+    // Asked whenever the window is about to close (its close box, or the main window closing); false keeps it open.
+    void setCloseGuard(std::function<bool(frmDocument&)> guard) { closeGuard_ = std::move(guard); }
+
 signals:
     // loadRtf put a new document into the box.
     void contentReplaced();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -39,6 +45,7 @@ private:
 
     RichTextBox* rtfText_;
     QString recoveredFile_;
+    std::function<bool(frmDocument&)> closeGuard_;
 };
 
 } // namespace plotvane

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -34,12 +38,18 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 namespace plotvane {
 
 namespace {
 
 const QString defaultDocumentKey = QStringLiteral("frmDocument");
 const QString supportAddress = QStringLiteral("support@plotvane.example.org");
+
+// How long the status bar tells that a paste found nothing to paste.
+constexpr int pasteRefusedMs = 5000;
 
 // Far larger than any document a person writes, and small enough to read into memory at once.
 constexpr qint64 maxDocumentBytes = qint64(256) * 1024 * 1024;
@@ -98,6 +108,14 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     createToolBar();
     createStatusBar();
     enterPressesFocusedButtons(this);
+    // A paste that brings nothing a box can read is told on the status bar, in every window.
+    connect(workspace_, &Workspace::added, this, [this](QWidget* window) {
+        for (const RichTextBox* box : window->findChildren<RichTextBox*>())
+            connect(box, &RichTextBox::pasteRefused, this, [this] {
+                statusBar()->showMessage(QStringLiteral("The clipboard holds nothing Plotvane can paste."),
+                                         pasteRefusedMs);
+            });
+    });
 
     // Load: the restored placement comes from the settings store; the window itself opens maximised.
     placeFrame(placement::read(context_.settings));
@@ -290,15 +308,23 @@ void frmMain::setDocumentKind(const QString& tag) {
 frmDocument* frmMain::defaultDocument() {
     return workspace_->instance<frmDocument>(defaultDocumentKey, [this] {
         auto* document = new frmDocument;
-        followSelection(*document);
-        if (journal_)
-            journal_->watchDocument(*document);
+        prepareDocument(*document);
         return document;
     });
 }
 
+void frmMain::prepareDocument(frmDocument& document) {
+    followSelection(document);
+    document.setCloseGuard([this](frmDocument& closing) { return mayCloseDocument(closing); });
+    if (journal_)
+        journal_->watchDocument(document);
+}
+
 void frmMain::setDefaultDocumentText(const QString& text) {
-    defaultDocument()->rtfText()->setText(text);
+    RichTextBox* box = defaultDocument()->rtfText();
+    box->setText(text);
+    // A generated text was never saved; a window emptied (File > Close, the menu form's buttons) has nothing to save.
+    box->document()->setModified(!text.isEmpty());
 }
 
 QString frmMain::defaultDocumentText() {
@@ -317,6 +343,10 @@ void frmMain::hideDefaultDocument() {
     workspace_->hide(defaultDocument());
 }
 
+bool frmMain::isUnsaved(const frmDocument& document) {
+    return document.rtfText()->document()->isModified();
+}
+
 frmDocument* frmMain::activeDocument() const {
     return qobject_cast<frmDocument*>(workspace_->activeWindow());
 }
@@ -325,9 +355,7 @@ frmDocument* frmMain::CreateDocumentWindow() {
     ++documentNumber_;
     auto* document = new frmDocument;
     document->setWindowTitle(QStringLiteral("Document ") + QString::number(documentNumber_));
-    followSelection(*document);
-    if (journal_)
-        journal_->watchDocument(*document);
+    prepareDocument(*document);
     workspace_->add(document);
     workspace_->showMaximized(document);
     return document;
@@ -343,14 +371,15 @@ void frmMain::applyKindToDialog() {
     dlgCommonDialog_.filter = {kind->filterDescription, kind->filterPattern};
 }
 
-QString frmMain::askFileName(const QString& title, bool forSaving, const QString& proposed) {
+QString frmMain::askFileName(const QString& title, bool forSaving, const QString& proposed, Proposal proposal) {
     applyKindToDialog();
     if (!proposed.isEmpty()) {
         dlgCommonDialog_.initialFolder = QFileInfo(proposed).absolutePath();
         dlgCommonDialog_.fileName = proposed;
     }
-    const FileDialogRequest request{title, dlgCommonDialog_.initialFolder, dlgCommonDialog_.filter,
-                                    dlgCommonDialog_.fileName};
+    const QString proposedPath =
+        proposal == Proposal::LastChosen || !proposed.isEmpty() ? dlgCommonDialog_.fileName : QString();
+    const FileDialogRequest request{title, dlgCommonDialog_.initialFolder, dlgCommonDialog_.filter, proposedPath};
     const QString path =
         forSaving ? context_.dialogs.saveFileName(this, request) : context_.dialogs.openFileName(this, request);
     if (!path.isEmpty())
@@ -396,7 +425,7 @@ void frmMain::loadDocument(frmDocument& document, const QString& path) {
 }
 
 void frmMain::mnuFileClose_Click() {
-    defaultDocument()->rtfText()->setText(QString());
+    setDefaultDocumentText(QString());
 }
 
 void frmMain::mnuFileSave_Click() {
@@ -408,29 +437,36 @@ void frmMain::mnuFileSaveAs_Click() {
 }
 
 void frmMain::saveActiveDocument(const QString& title) {
-    frmDocument* document = activeDocument();
-    if (!document)
-        return;
+    if (frmDocument* document = activeDocument())
+        saveDocument(*document, title);
+}
+
+// True once the document is written; false when the user cancelled or the file could not be written.
+bool frmMain::saveDocument(frmDocument& document, const QString& title, Proposal proposal) {
     // A window restored from a recovery copy offers the file its content belongs to.
-    const QString path = askFileName(title, true, document->recoveredFile());
+    QString proposed = document.recoveredFile();
+    if (proposal == Proposal::OwnFile && proposed.isEmpty() && QDir::isAbsolutePath(document.windowTitle()))
+        proposed = document.windowTitle();
+    const QString path = askFileName(title, true, proposed, proposal);
     if (path.isEmpty())
-        return;
+        return false;
     // Saving over the file the document came from loses what that file held beyond what the window shows.
-    const RichTextBox::Source& source = document->rtfText()->source();
+    const RichTextBox::Source& source = document.rtfText()->source();
     const bool overSource = !source.file.isEmpty() && QFileInfo(path).canonicalFilePath() == source.file;
     if (overSource && source.skipped &&
         !context_.dialogs.question(this, lossQuestion(rtf::skippedContentNames(source.skipped), path)))
-        return;
-    const QString failure = writeWholeFile(path, document->saveRtf());
+        return false;
+    const QString failure = writeWholeFile(path, document.saveRtf());
     if (!failure.isEmpty()) {
         context_.dialogs.messageBox(this, QStringLiteral("The file \"%1\" could not be saved: %2.").arg(path, failure));
-        return;
+        return false;
     }
-    document->setWindowTitle(path);
-    document->setRecoveredFile({});
-    document->rtfText()->document()->setModified(false);
+    document.setWindowTitle(path);
+    document.setRecoveredFile({});
+    document.rtfText()->document()->setModified(false);
     if (overSource)
-        document->rtfText()->setSource({}); // the file now holds only what the window shows
+        document.rtfText()->setSource({}); // the file now holds only what the window shows
+    return true;
 }
 
 QString frmMain::helpContentsText() {
@@ -500,8 +536,27 @@ void frmMain::mnuFilePrint_Click() {
     QPrinter printer(QPrinter::HighResolution);
     if (!context_.dialogs.print(this, printer, {QStringLiteral("Print"), box->textCursor().hasSelection()}))
         return;
-    // Prints the selection or everything, as the user chose in the dialog.
-    box->print(&printer);
+    // Prints the selection or everything, as the user chose in the dialog. The text is laid out for the page first,
+    // under the wait cursor; then a progress box counts the pages, when there are several, and lets the user cancel.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    const auto stopWaiting = [&waiting] {
+        if (std::exchange(waiting, false))
+            QGuiApplication::restoreOverrideCursor();
+    };
+    const auto cursorBack = qScopeGuard(stopWaiting);
+    std::unique_ptr<Dialogs::Progress> progress;
+    box->printPages(printer, [&](int done, int pages) {
+        stopWaiting();
+        if (pages < 2)
+            return true; // a single page has nothing to count
+        const QString label = QStringLiteral("Printing page %1 of %2").arg(std::min(done + 1, pages)).arg(pages);
+        if (!progress)
+            progress = context_.dialogs.progress(this, label, pages);
+        progress->setLabel(label);
+        progress->setValue(done);
+        return !progress->cancelled();
+    });
 }
 
 void frmMain::applyAttribute(const QString& key) {
@@ -551,8 +606,105 @@ void frmMain::showToolbarState() {
     press("Align Right", toolbarState_.alignment == ParagraphAlignment::Right);
 }
 
+// Asks every child window other than a document window whether it would close, without closing it: the database
+// window writes what was typed into it and refuses when it cannot.
+bool frmMain::childWindowsAgreeToClose() {
+    for (QMdiSubWindow* frame : area_->subWindowList()) {
+        QWidget* window = frame->widget();
+        if (!window || qobject_cast<frmDocument*>(window))
+            continue;
+        QCloseEvent probe;
+        QCoreApplication::sendEvent(window, &probe);
+        if (!probe.isAccepted())
+            return false;
+    }
+    return true;
+}
+
+// Asks once about every document window that holds what was never saved, hidden ones included (the default document
+// window a generator hid). Yes saves them one after the other and stops at the first save that does not happen.
+bool frmMain::documentsAgreeToClose() {
+    QList<QPointer<frmDocument>> unsaved;
+    QStringList names;
+    for (QMdiSubWindow* frame : area_->subWindowList()) {
+        auto* document = qobject_cast<frmDocument*>(frame->widget());
+        if (document && isUnsaved(*document)) {
+            unsaved.append(document);
+            names.append(document->windowTitle());
+        }
+    }
+    if (unsaved.isEmpty())
+        return true;
+    if (unsaved.size() == 1)
+        return askToSave(*unsaved.first());
+    const QString question = QStringLiteral("%1 documents have unsaved changes: %2. Do you want to save them?")
+                                 .arg(unsaved.size())
+                                 .arg(names.join(QStringLiteral(", ")));
+    switch (context_.dialogs.yesNoCancel(this, question)) {
+    case Dialogs::Choice::Yes:
+        for (const QPointer<frmDocument>& document : std::as_const(unsaved)) {
+            if (document && isUnsaved(*document) && !saveToClose(*document))
+                return false;
+        }
+        return true;
+    case Dialogs::Choice::No:
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+// A document window about to close: one that holds what was never saved asks first, unless the main window asked
+// already.
+bool frmMain::mayCloseDocument(frmDocument& document) {
+    return closingAll_ || !isUnsaved(document) || askToSave(document);
+}
+
+bool frmMain::askToSave(frmDocument& document) {
+    const QString question = QStringLiteral("Do you want to save the changes to \"%1\"?").arg(document.windowTitle());
+    switch (context_.dialogs.yesNoCancel(this, question)) {
+    case Dialogs::Choice::Yes:
+        return saveToClose(document);
+    case Dialogs::Choice::No:
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+// Saves as File > Save does, with the window in front so that the user sees what is being saved. The dialog proposes
+// the window's own file, or only the kind's folder: saving several windows in a row never offers to write one over
+// the file another was just saved to.
+bool frmMain::saveToClose(frmDocument& document) {
+    workspace_->show(&document);
+    return saveDocument(document, QStringLiteral("Save"), Proposal::OwnFile);
+}
+
+// Closes the child windows, document windows last, and stops at the first one that refuses.
+bool frmMain::closeChildWindows() {
+    const QScopedValueRollback answered(closingAll_, true);
+    QList<QPointer<QMdiSubWindow>> frames;
+    for (QMdiSubWindow* frame : area_->subWindowList())
+        frames.append(frame);
+    std::stable_partition(frames.begin(), frames.end(), [](const QPointer<QMdiSubWindow>& frame) {
+        return !qobject_cast<frmDocument*>(frame->widget());
+    });
+    for (const QPointer<QMdiSubWindow>& frame : std::as_const(frames)) {
+        if (frame && !frame->close())
+            return false;
+    }
+    return true;
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
-    area_->closeAllSubWindows();
+    // Nothing closes until every window agreed: one that refuses keeps the program open with every window and all
+    // that was typed into them.
+    if (!childWindowsAgreeToClose() || !documentsAgreeToClose() || !closeChildWindows()) {
+        event->ignore();
+        return;
+    }
     if (!isMinimized()) {
         placement::write(context_.settings, frameGeometry());
         context_.settings.sync();

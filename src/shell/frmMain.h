@@ -24,7 +24,9 @@ class frmDocument;
 
 // The main window: the multiple-document frame with its menus, toolbar and status bar. It owns the current
 // document kind (the caption of its hidden Label1), the counter of numbered document windows, the file dialogs'
-// memory and the workspace of child windows. Closing it closes every child window and ends the program.
+// memory and the workspace of child windows. Closing it closes every child window and ends the program, once the
+// user said what becomes of the documents that were never saved, unless a child window refuses to close: then the
+// program stays open with all its windows.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -53,6 +55,11 @@ public:
     void alignDefaultDocument(Qt::Alignment alignment);
     void showDefaultDocument();
     void hideDefaultDocument();
+
+    // Whether a document window holds what was never saved: text typed, generated or restored, or changed since it
+    // was opened or saved. The default document window emptied by the program (File > Close, the menu form's
+    // buttons) holds nothing to save.
+    static bool isUnsaved(const frmDocument& document);
 
     // The document window the file, edit and print commands act on, or nullptr when the active child window is
     // none or not a document window.
@@ -98,15 +105,26 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void prepareDocument(frmDocument& document);
     void followSelection(const frmDocument& document);
     void applyAttribute(const QString& key);
     void showToolbarState();
     void updateClock();
     void showMenuForm();
+    bool childWindowsAgreeToClose();
+    bool documentsAgreeToClose();
+    bool closeChildWindows();
+    bool mayCloseDocument(frmDocument& document);
+    bool askToSave(frmDocument& document);
+    bool saveToClose(frmDocument& document);
 
     void applyKindToDialog();
-    QString askFileName(const QString& title, bool forSaving, const QString& proposed = {});
+    // What the Save dialog proposes: the path last chosen in any file dialog, or only the document's own file.
+    enum class Proposal { LastChosen, OwnFile };
+    QString askFileName(const QString& title, bool forSaving, const QString& proposed = {},
+                        Proposal proposal = Proposal::LastChosen);
     void saveActiveDocument(const QString& title);
+    bool saveDocument(frmDocument& document, const QString& title, Proposal proposal = Proposal::LastChosen);
     void loadDocument(frmDocument& document, const QString& path);
 
     AppContext context_;
@@ -122,6 +140,8 @@ private:
     QTimer* clock_ = nullptr;
     CommonDialog dlgCommonDialog_;
     int documentNumber_ = 0;
+    // The main window is closing its child windows: the user has already said what becomes of the documents.
+    bool closingAll_ = false;
     // The outer rectangle the window was placed at on start-up, until the window is first in its normal state.
     QRect placedFrame_;
 };

@@ -717,6 +717,7 @@ private slots:
         f.main->setDefaultDocumentText(QStringLiteral("first"));
         f.main->showDefaultDocument();
         QPointer<frmDocument> first = f.main->defaultDocument();
+        f.dialogs.answer(QStringLiteral("no")); // the generated text goes unsaved
         Workspace::frameOf(first)->close();
         QTRY_VERIFY(first.isNull());
         QCOMPARE(f.main->defaultDocumentText(), QString());

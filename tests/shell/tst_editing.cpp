@@ -2,15 +2,19 @@
 
 #include "Find.h"
 #include "ShellFixture.h"
+#include "UserActions.h"
 #include "launcher/Form1.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -93,6 +97,28 @@ QString pdfText(const QString& path) {
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
         qFatal("pdftotext (poppler-utils) could not read %s", qPrintable(path));
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// A document of many pages, opened with File > Open into a new window: numbered paragraphs with a bold word, every
+// third one centred.
+RichTextBox* openLongDocument(ShellFixture& f) {
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}\\f0 ";
+    for (int i = 0; i < 300; ++i)
+        rtf += QStringLiteral("%1Paragraph %2 has {\\b bold} words and enough of them to wrap round the right "
+                              "margin of a printed page at least once.\\par\\pard ")
+                   .arg(i % 3 == 0 ? QStringLiteral("\\qc ") : QString())
+                   .arg(i)
+                   .toLatin1();
+    rtf += "}";
+    const QString path = f.dir.filePath(QStringLiteral("long.rtf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    f.dialogs.answer(path);
+    f.trigger("mnuFileOpen");
+    f.dialogs.clear();
+    return find<RichTextBox>(f.main->activeDocument(), "rtfText");
 }
 
 QClipboard* clipboard() {
@@ -220,28 +246,112 @@ private slots:
             QCOMPARE(formatAt(box, i).fontWeight() == QFont::Bold, bold.contains(i));
     }
 
-    void pasteWithNoTextOnTheClipboardRemovesTheSelection_data() {
+    void pasteWithAnEmptyClipboardRemovesTheSelection_data() {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("image");
-        QTest::newRow("empty clipboard, menu") << "menu" << false;
-        QTest::newRow("empty clipboard, Ctrl+V") << "keys" << false;
-        QTest::newRow("only a picture, menu") << "menu" << true;
-        QTest::newRow("only a picture, Ctrl+V") << "keys" << true;
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("Ctrl+V") << "keys";
     }
-    void pasteWithNoTextOnTheClipboardRemovesTheSelection() {
+    void pasteWithAnEmptyClipboardRemovesTheSelection() {
         QFETCH(QString, how);
-        QFETCH(bool, image);
         ShellFixture f;
         RichTextBox* box = newDocument(f);
         QTest::keyClicks(box, QStringLiteral("hello world"));
-        if (image) {
-            QImage picture(4, 4, QImage::Format_RGB32);
-            picture.fill(Qt::red);
-            clipboard()->setImage(picture);
-        }
         select(box, 5, 11);
         runEditCommand(f, box, how, QStringLiteral("Paste"));
         QCOMPARE(box->toPlainText(), QStringLiteral("hello"));
+        QCOMPARE(f.main->statusBar()->currentMessage(), QString());
+    }
+
+    // A clipboard that holds something, but nothing the box can read, changes nothing, and the status bar says so
+    // for a few seconds.
+    void pasteOfNothingReadableKeepsTheSelection_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("flavour"); // "picture" for an image put on the clipboard as a program does
+        QTest::addColumn<QByteArray>("data");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QTest::newRow("a picture, menu") << "menu"
+                                         << "picture" << QByteArray();
+        QTest::newRow("a picture, Ctrl+V") << "keys"
+                                           << "picture" << QByteArray();
+        QTest::newRow("only PNG, toolbar") << "toolbar"
+                                           << "image/png" << png;
+        QTest::newRow("broken RTF") << "menu"
+                                    << "text/rtf" << QByteArray("{\\rtf1 {\\b cut off by \\bin99999 x}}");
+        QTest::newRow("RTF flavour that is not RTF") << "keys"
+                                                     << "text/rtf" << QByteArray("just words");
+        QTest::newRow("another RTF name, broken") << "menu"
+                                                  << "application/rtf" << QByteArray("{\\rtf1 {");
+        QTest::newRow("RTF holding only a picture") << "menu"
+                                                    << "text/rtf" << QByteArray("{\\rtf1{\\pict\\pngblip 00}}");
+    }
+    void pasteOfNothingReadableKeepsTheSelection() {
+        QFETCH(QString, how);
+        QFETCH(QString, flavour);
+        QFETCH(QByteArray, data);
+        ShellFixture f;
+        RichTextBox* box = newDocument(f);
+        QTest::keyClicks(box, QStringLiteral("hello world"));
+        if (flavour == QLatin1String("picture")) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            clipboard()->setImage(picture);
+        } else {
+            auto* content = new QMimeData;
+            content->setData(flavour, data);
+            clipboard()->setMimeData(content);
+        }
+        select(box, 6, 11);
+        runEditCommand(f, box, how, QStringLiteral("Paste"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("hello world"));
+        QCOMPARE(box->textCursor().selectedText(), QStringLiteral("world"));
+        QCOMPARE(f.main->statusBar()->currentMessage(),
+                 QStringLiteral("The clipboard holds nothing Plotvane can paste."));
+    }
+
+    // The message goes by itself, and boxes in other windows (a tutorial's notes) tell it the same way.
+    void theRefusedPasteMessageGoesAfterAFewSeconds() {
+        ShellFixture f;
+        click(find<QWidget>(f.main.get(), "Form1"), "Command2");
+        RichTextBox* notes = find<QWidget>(f.main.get(), "tutsprite")->findChild<RichTextBox*>();
+        QTest::keyClicks(notes, QStringLiteral("notes"));
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        clipboard()->setImage(picture);
+        QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("notes"));
+        QCOMPARE(f.main->statusBar()->currentMessage(),
+                 QStringLiteral("The clipboard holds nothing Plotvane can paste."));
+        QTRY_COMPARE_WITH_TIMEOUT(f.main->statusBar()->currentMessage(), QString(), 15000);
+    }
+
+    // HTML alone on the clipboard (as from a web page) is rich text: it is pasted with its formatting, without its
+    // pictures.
+    void htmlAloneIsPastedWithItsFormatting() {
+        ShellFixture f;
+        RichTextBox* box = newDocument(f);
+        QTest::keyClicks(box, QStringLiteral("Start end"));
+        auto* content = new QMimeData;
+        content->setHtml(QStringLiteral("<p>Some <b>bold</b> <img src=\"missing.png\"><i>words</i></p>"
+                                        "<p align=\"center\">Centred</p>"));
+        clipboard()->setMimeData(content);
+        select(box, 6, 9); // "end"
+        f.trigger("mnuEditPaste");
+        QCOMPARE(box->toPlainText(), QStringLiteral("Start Some bold words\nCentred"));
+        QVERIFY(!box->toPlainText().contains(QChar::ObjectReplacementCharacter));
+        QCOMPARE(formatAt(box, 6).fontWeight(), int(QFont::Normal));
+        QCOMPARE(formatAt(box, 11).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(box, 16).fontItalic());
+        QCOMPARE(alignmentOfParagraph(box, 0), Qt::AlignLeft);
+        QCOMPARE(alignmentOfParagraph(box, 1), Qt::AlignHCenter);
+        QCOMPARE(f.main->statusBar()->currentMessage(), QString());
+        // One step of the undo history.
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), QStringLiteral("Start end"));
     }
 
     void pasteReplacesTheSelectionAndKeepsTheHostParagraph() {
@@ -343,6 +453,65 @@ private slots:
             QVERIFY2(printed.contains(line), qPrintable(printed));
         for (const QString& line : absent)
             QVERIFY2(!printed.contains(line), qPrintable(printed));
+    }
+
+    // A document of several pages prints page by page with a progress box; what is printed is what Qt's own printing
+    // of the box prints, page numbers included. (A single page prints without one: printPrintsWhatTheUserChose.)
+    void printingShowsItsProgress_data() {
+        QTest::addColumn<bool>("selected"); // from the sixth line to the end
+        QTest::newRow("everything") << false;
+        QTest::newRow("the selection") << true;
+    }
+    void printingShowsItsProgress() {
+        QFETCH(bool, selected);
+        ShellFixture f;
+        RichTextBox* box = openLongDocument(f);
+        if (selected) {
+            QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(box, Qt::Key_Down);
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+        f.dialogs.setPrintFile(pdf);
+        f.dialogs.answer(QStringLiteral("print"));
+        f.trigger("mnuFilePrint");
+
+        QPrinter reference(QPrinter::HighResolution);
+        reference.setOutputFormat(QPrinter::PdfFormat);
+        reference.setOutputFileName(f.dir.filePath(QStringLiteral("reference.pdf")));
+        reference.setPrintRange(selected ? QPrinter::Selection : QPrinter::AllPages);
+        box->QTextEdit::print(&reference);
+        const QString expected = pdfText(reference.outputFileName());
+        QCOMPARE(pdfText(pdf), expected);
+        QCOMPARE(expected.contains(QStringLiteral("Paragraph 0 ")), !selected);
+        QVERIFY(expected.contains(QStringLiteral("Paragraph 299 ")));
+        const int pages = int(expected.count(QLatin1Char('\f')));
+        QVERIFY(pages > 5);
+
+        const QList<ScriptedDialogs::Call> progress = f.dialogs.calls(ScriptedDialogs::Kind::Progress);
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(progress.first().text, QStringLiteral("Printing page 1 of %1").arg(pages));
+        QCOMPARE(progress.first().defaultText, QString::number(pages)); // its maximum
+        QList<int> counted;
+        for (int page = 0; page <= pages; ++page)
+            counted << page;
+        QCOMPARE(f.dialogs.progressValues(), counted);
+    }
+
+    // Cancel stops the printing and leaves no partial file.
+    void cancellingThePrintingLeavesNoFile() {
+        ShellFixture f;
+        openLongDocument(f);
+        const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
+        f.dialogs.setPrintFile(pdf);
+        f.dialogs.answer(QStringLiteral("print"));
+        f.dialogs.cancelProgressAt(3);
+        f.trigger("mnuFilePrint");
+        QCOMPARE(f.dialogs.progressValues(), (QList<int>{0, 1, 2, 3}));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(f.dialogs.calls(ScriptedDialogs::Kind::MessageBox).isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void cancellingThePrintDialogPrintsNothing() {

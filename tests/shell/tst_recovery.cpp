@@ -22,10 +22,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <csignal>
 #include <functional>
+#include <memory>
+#include <sys/resource.h>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -113,6 +117,31 @@ QString crashedWithADocument(const ShellFixture& after, const QString& text) {
 
 using Edit = std::function<void(ShellFixture&, RichTextBox*)>;
 
+// While it lives, no file this process writes can grow past `bytes`: writes fail ("File too large") as they do on
+// a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a refused write is an error, not the end of the program
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
+
 } // namespace
 
 class TestRecovery : public QObject {
@@ -199,8 +228,10 @@ private slots:
             f.trigger("mnuFileSave");
             QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("saved.rtf"))));
         });
-        QTest::newRow("closed") << Edit(
-            [](ShellFixture& f, RichTextBox*) { Workspace::frameOf(f.main->activeDocument())->close(); });
+        QTest::newRow("closed unsaved") << Edit([](ShellFixture& f, RichTextBox*) {
+            f.dialogs.answer(QStringLiteral("no"));
+            Workspace::frameOf(f.main->activeDocument())->close();
+        });
         QTest::newRow("emptied by File > Close")
             << Edit([](ShellFixture& f, RichTextBox*) { f.trigger("mnuFileClose"); });
         QTest::newRow("emptied by a menu button") << Edit([](ShellFixture& f, RichTextBox*) {
@@ -235,7 +266,10 @@ private slots:
         f.trigger("mnuFileNew");
         type(f.main->activeDocument()->rtfText(), QStringLiteral("Unsaved"));
         QTRY_COMPARE_WITH_TIMEOUT(documentCopies(f).size(), 1, copyTimeout);
+        QSignalSpy ended(f.main.get(), &frmMain::programEnded);
+        f.dialogs.answer(QStringLiteral("no")); // the text goes unsaved
         f.trigger("mnuFileExit");
+        QCOMPARE(ended.count(), 1);
         f.main.reset();
         QVERIFY(filesIn(f.recoveryFolder(), QStringLiteral("*")).isEmpty());
         QVERIFY(QDir(f.recoveryFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
@@ -350,8 +384,15 @@ private slots:
         QCOMPARE(after.dialogs.calls(Kind::Question).size(), 1);
     }
 
-    // A copy that cannot be read is named to the user and left where it is; the others are restored.
-    void anUnreadableCopyIsReportedAndKept() {
+    // Copies that cannot be read are named to the user, who chooses to delete them or to have them moved aside into
+    // a folder named in the question; either way the next start asks nothing. The others are restored.
+    void unreadableCopiesAreDeletedOrMovedAside_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes deletes them") << "yes";
+        QTest::newRow("No moves them aside") << "no";
+    }
+    void unreadableCopiesAreDeletedOrMovedAside() {
+        QFETCH(QString, answer);
         ShellFixture after;
         const QString crashed = crashedWithADocument(after, QStringLiteral("Readable"));
         QVERIFY(!crashed.isEmpty());
@@ -365,20 +406,93 @@ private slots:
         write("9.json", R"({"window": "document", "caption": "Document 4"})");
         write("9.rtf", "Not RTF at all");
         write("10.json", R"({"window": "NoSuchWindow", "boxes": {"Text1": "x"}})");
+        const QStringList unreadable = {"7.json", "8.json", "9.json", "9.rtf", "10.json"};
+        const QString aside = after.recoveryFolder() + QStringLiteral("/unreadable");
 
         after.dialogs.answer(QStringLiteral("yes"));
+        after.dialogs.answer(answer);
         after.main->offerRecovery();
-        QCOMPARE(after.dialogs.calls(Kind::Question).first().text,
+        const QList<ScriptedDialogs::Call> questions = after.dialogs.calls(Kind::Question);
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(questions.first().text,
                  QStringLiteral("Plotvane did not close normally the last time it ran. 2 unsaved documents were "
                                 "found. Do you want to restore them?"));
         QCOMPARE(after.documentWindows().size(), 1);
         QCOMPARE(after.documentWindows().first()->rtfText()->text(), QStringLiteral("Readable"));
-        const QString message = after.dialogs.calls(Kind::MessageBox).value(0).text;
+        const QString question = questions.last().text;
+        QVERIFY2(question.startsWith(QStringLiteral("These recovery copies could not be read:\r\n\r\n")),
+                 qPrintable(question));
         for (const char* named : {"7.json", "8.rtf", "9.rtf", "10.json"})
-            QVERIFY2(message.contains(crashed + QLatin1Char('/') + QLatin1String(named)), qPrintable(message));
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(crashed + QStringLiteral("/1.rtf")), copyTimeout);
-        for (const char* kept : {"7.json", "8.json", "9.json", "9.rtf", "10.json"})
-            QVERIFY2(QFileInfo::exists(crashed + QLatin1Char('/') + QLatin1String(kept)), kept);
+            QVERIFY2(question.contains(crashed + QLatin1Char('/') + QLatin1String(named)), qPrintable(question));
+        QVERIFY2(question.endsWith(QStringLiteral("Do you want to delete them? If you answer No, they are moved to "
+                                                  "\"%1\" and not offered again.")
+                                       .arg(aside)),
+                 qPrintable(question));
+        QCOMPARE(questions.last().defaultText, QStringLiteral("no"));
+        QVERIFY(after.dialogs.calls(Kind::MessageBox).isEmpty());
+
+        // The crashed run's folder goes with its last copy.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(crashed), copyTimeout);
+        const QString setAside = aside + QStringLiteral("/run-crashed/");
+        for (const QString& name : unreadable)
+            QVERIFY2(QFileInfo::exists(setAside + name) == (answer == QLatin1String("no")), qPrintable(name));
+        if (answer == QLatin1String("no"))
+            QCOMPARE(contentOf(setAside + QStringLiteral("9.rtf")), QByteArray("Not RTF at all"));
+
+        // The next start finds nothing to offer or report.
+        after.dialogs.clear();
+        after.main->offerRecovery();
+        QVERIFY(after.dialogs.calls().isEmpty());
+    }
+
+    // When copies cannot be kept, the user is told once in the run, when the first copy falls due, with the folder
+    // and the reason; the program goes on.
+    void theUserIsToldOnceWhenCopiesCannotBeKept_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("the folder cannot be made") << "file in the way";
+        QTest::newRow("the disk is full") << "full disk";
+    }
+    void theUserIsToldOnceWhenCopiesCannotBeKept() {
+        QFETCH(QString, obstacle);
+        ShellFixture f;
+        std::unique_ptr<FileSizeLimit> limit;
+        QString told = QStringLiteral("Unsaved work cannot be protected against a crash: ");
+        QString reason;
+        if (obstacle == QLatin1String("file in the way")) {
+            f.main.reset();
+            QVERIFY(QDir(f.dir.filePath(QStringLiteral("state"))).removeRecursively());
+            QFile file(f.dir.filePath(QStringLiteral("state")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("a file where the state folder belongs");
+            file.close();
+            f.start();
+            QCOMPARE(f.main->journal()->runFolder(), QString());
+            told += QStringLiteral("the folder \"") + f.recoveryFolder() + QStringLiteral("/run-");
+            reason = QStringLiteral("\" cannot be made: Not a directory.");
+        } else {
+            told +=
+                QStringLiteral("copies cannot be written to the folder \"%1\": ").arg(f.main->journal()->runFolder());
+            limit = std::make_unique<FileSizeLimit>(0);
+            QVERIFY(limit->active());
+            reason = QStringLiteral("File too large.");
+        }
+        f.trigger("mnuFileNew");
+        RichTextBox* box = f.main->activeDocument()->rtfText();
+        type(box, QStringLiteral("Unsaved words"));
+        QVERIFY(f.dialogs.calls().isEmpty()); // not while the user types
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls(Kind::MessageBox).size(), 1, copyTimeout);
+        const ScriptedDialogs::Call message = f.dialogs.calls(Kind::MessageBox).first();
+        QVERIFY2(message.text.startsWith(told) && message.text.endsWith(reason), qPrintable(message.text));
+        QCOMPARE(message.title, QString());
+
+        // The program goes on; later copies, of this window or another, fail without another word.
+        type(box, QStringLiteral(" and more"));
+        click(find<QWidget>(f.main.get(), "Form1"), "Command2");
+        type(find<QWidget>(f.main.get(), "tutsprite")->findChild<RichTextBox*>(), QStringLiteral("Notes"));
+        QTest::qWait(2 * RecoveryJournal::pauseMs + 500); // both copies fall due
+        limit.reset();
+        QCOMPARE(f.dialogs.calls().size(), 1);
+        QCOMPARE(box->toPlainText(), QStringLiteral("Unsaved words and more"));
     }
 
     // With nothing left behind, or only the copies of a main window still running, nothing is asked.
