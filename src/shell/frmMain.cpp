@@ -11,6 +11,7 @@
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
 #include "shell/frmDocument.h"
+#include "spelling/Spelling.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -93,6 +94,8 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     area_->setObjectName(QStringLiteral("MDIClient"));
     area_->setBackground(Qt::black);
     setCentralWidget(area_);
+    spelling_ = std::make_unique<Spelling>(context_.dialogs, context_.settings, context_.dictionaryFolder,
+                                           context_.dataFolder, this);
 
     createMenus();
     createToolBar();
@@ -182,6 +185,7 @@ void frmMain::createMenus() {
     }
     connect(viewToolbar, &QAction::toggled, this, [this](bool ticked) { tbToolBar_->setVisible(ticked); });
     connect(viewStatusBar, &QAction::toggled, this, [this](bool ticked) { statusBar()->setVisible(ticked); });
+    spelling_->addMenu(view);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -291,6 +295,7 @@ frmDocument* frmMain::defaultDocument() {
     return workspace_->instance<frmDocument>(defaultDocumentKey, [this] {
         auto* document = new frmDocument;
         followSelection(*document);
+        spelling_->attach(document->rtfText());
         if (journal_)
             journal_->watchDocument(*document);
         return document;
@@ -326,6 +331,7 @@ frmDocument* frmMain::CreateDocumentWindow() {
     auto* document = new frmDocument;
     document->setWindowTitle(QStringLiteral("Document ") + QString::number(documentNumber_));
     followSelection(*document);
+    spelling_->attach(document->rtfText());
     if (journal_)
         journal_->watchDocument(*document);
     workspace_->add(document);
