@@ -8,15 +8,17 @@
 //     open     File > Open until the window has painted the opened document (target on/off <= 1.1)
 //     stall    the longest event-loop stall while typing 1,000 characters in the middle, a key every 10 ms, measured
 //              as in journal_bench (target on/off <= 1.2)
-//     page     scrolling through the document a page at a time: the scroll and the paint of the new page, per page
-//              (target on/off <= 1.2); between pages the event loop runs until the window is idle again, which is
-//              when spelling checks the paragraphs near those shown. That idle work is reported beside it.
+//     page     scrolling through the document a page at a time, the two windows taking turns page by page: the
+//              scroll and the paint of the new page, per page (target on/off <= 1.2); between pages the event loop
+//              runs until the window is idle again, which is when spelling checks the paragraphs near those shown
+//              and places their marks. That idle work is reported beside it.
 //     memory   resident memory added by opening the document, typing and scrolling through all of it, with the
 //              dictionary loaded and every paragraph checked (target: at most 40 MB more with spelling on)
-// Each run reopens the document in both windows (so no paragraph is checked yet when a run scrolls), types and
-// scrolls in both, in turns; after one run that is not counted (it measures the memory), the medians of N runs
-// (3 by default) are compared. It also counts the document's change signals while scrolling: marks drawn as extra
-// selections leave the document alone, so the recovery journal, which follows those signals, sees none.
+// Each run reopens the document in both windows (so no paragraph is checked yet when a run scrolls), types into
+// both in turns and scrolls them; after one run that is not counted (it measures the memory, each window scrolling
+// alone), the medians of N runs (3 by default) are compared. It also counts the document's change signals while
+// scrolling: the marks are painted over the box, the document stays as it is, so the recovery journal, which
+// follows those signals, sees nothing.
 
 #include "BenchSupport.h"
 #include "platform/SettingsStore.h"
@@ -97,34 +99,48 @@ double typeAtPace(RichTextBox* box, int count, int everyMs) {
     return longest;
 }
 
+// The time each page took to show (the scroll and the paint), and the idle work after it, in ms.
 struct Scrolling {
-    double perPageMs = 0; // scroll and paint
-    double idlePerPageMs = 0;
-    int pages = 0;
+    std::vector<double> pageMs;
+    double idleMs = 0;
 };
 
-// From the top, a page at a time, to the end (or `most` pages).
-Scrolling scrollThrough(RichTextBox* box, int most) {
-    Scrolling result;
-    QScrollBar* bar = box->verticalScrollBar();
-    bar->setValue(0);
+// Scrolls every box from the top to the end (or `most` pages) a page at a time, the boxes taking turns at each page
+// (so that the machine's changing load falls on all of them alike). After each page the event loop runs until the
+// window is idle again.
+std::vector<Scrolling> scrollThrough(const std::vector<RichTextBox*>& boxes, int most) {
+    std::vector<Scrolling> result(boxes.size());
+    for (RichTextBox* box : boxes)
+        box->verticalScrollBar()->setValue(0);
     settle();
-    double shown = 0;
-    double idle = 0;
     QElapsedTimer timer;
-    while (bar->value() < bar->maximum() && result.pages < most) {
-        timer.start();
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        box->viewport()->repaint();
-        shown += timer.nsecsElapsed() / 1e6;
-        timer.start();
-        settle(50);
-        idle += timer.nsecsElapsed() / 1e6;
-        ++result.pages;
+    for (int page = 0; page < most; ++page) {
+        bool moved = false;
+        for (size_t turn = 0; turn < boxes.size(); ++turn) {
+            const size_t i = (page + turn) % boxes.size();
+            QScrollBar* bar = boxes[i]->verticalScrollBar();
+            if (bar->value() >= bar->maximum())
+                continue;
+            moved = true;
+            timer.start();
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            boxes[i]->viewport()->repaint();
+            result[i].pageMs.push_back(timer.nsecsElapsed() / 1e6);
+            timer.start();
+            settle(50);
+            result[i].idleMs += timer.nsecsElapsed() / 1e6;
+        }
+        if (!moved)
+            break;
     }
-    result.perPageMs = shown / std::max(1, result.pages);
-    result.idlePerPageMs = idle / std::max(1, result.pages);
     return result;
+}
+
+double mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    return values.empty() ? 0 : sum / double(values.size());
 }
 
 } // namespace
@@ -159,6 +175,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> opens[2];
     std::vector<double> stalls[2];
     std::vector<double> perPage[2];
+    std::vector<double> pageMedians[2];
     std::vector<double> idlePerPage[2];
     double memory[2] = {};
     int pagesScrolled = 0;
@@ -210,23 +227,33 @@ int main(int argc, char* argv[]) {
             typed.removeSelectedText();
             settle();
 
-            scrolling = true;
-            const Scrolling scrolled = scrollThrough(box, pages);
-            scrolling = false;
-            pagesScrolled = scrolled.pages;
-
             if (run == 0) {
+                // The memory each adds, scrolling through it alone.
+                scrolling = true;
+                const Scrolling scrolled = scrollThrough({box}, pages).front();
+                scrolling = false;
+                pagesScrolled = int(scrolled.pageMs.size());
                 memory[mode] = megabytes(plotvane::bench::statusKilobytes("VmRSS") - before);
                 std::printf("%-3s first run: opened %s in %.2f s, %d characters; %d pages; memory added %.1f MB\n",
                             names[mode], qPrintable(QFileInfo(path).fileName()), opened,
-                            box->document()->characterCount(), scrolled.pages, memory[mode]);
+                            box->document()->characterCount(), pagesScrolled, memory[mode]);
                 std::fflush(stdout);
                 continue;
             }
             opens[mode].push_back(opened);
             stalls[mode].push_back(stall);
-            perPage[mode].push_back(scrolled.perPageMs);
-            idlePerPage[mode].push_back(scrolled.idlePerPageMs);
+        }
+        if (run == 0)
+            continue;
+        scrolling = true;
+        const std::vector<Scrolling> scrolled =
+            scrollThrough({documents[0]->rtfText(), documents[1]->rtfText()}, pages);
+        scrolling = false;
+        for (int mode = 0; mode < 2; ++mode) {
+            perPage[mode].push_back(mean(scrolled[mode].pageMs));
+            pageMedians[mode].push_back(median(scrolled[mode].pageMs));
+            idlePerPage[mode].push_back(scrolled[mode].idleMs /
+                                        double(std::max<size_t>(1, scrolled[mode].pageMs.size())));
         }
     }
 
@@ -238,13 +265,14 @@ int main(int argc, char* argv[]) {
     std::printf("\nmedians of %d runs            spelling on        spelling off   on/off\n", runs);
     row("File > Open until shown", median(opens[0]), median(opens[1]), "s", 1.1);
     row("longest stall typing (ms)", median(stalls[0]), median(stalls[1]), "ms", 1.2);
-    row("scroll and paint, per page", median(perPage[0]), median(perPage[1]), "ms", 1.2);
+    row("scroll and paint, per page (mean)", median(perPage[0]), median(perPage[1]), "ms", 1.2);
+    row("scroll and paint, per page (median)", median(pageMedians[0]), median(pageMedians[1]), "ms", 1.2);
     std::printf("%-34s %10.2f ms  %10.2f ms   (checking nearby paragraphs, in idle time)\n", "idle work after a page",
                 median(idlePerPage[0]), median(idlePerPage[1]));
     const double more = memory[0] - memory[1];
     std::printf("%-34s %10.1f MB  %10.1f MB   %+.1f MB   target <= +40 MB: %s\n", "memory added (first run)", memory[0],
                 memory[1], more, more <= 40 ? "met" : "NOT met");
-    std::printf("document change signals while scrolling %d pages: on %d, off %d\n", pagesScrolled * (runs + 1),
+    std::printf("document change signals while scrolling %d pages each: on %d, off %d\n", pagesScrolled * (runs + 1),
                 changes[0], changes[1]);
     return 0;
 }

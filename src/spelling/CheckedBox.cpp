@@ -7,108 +7,139 @@
 #include <QAction>
 #include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace plotvane::spelling {
 
 namespace {
 
-// Marks the extra selections that are spelling marks, so that others the box may have stay.
-constexpr int markProperty = QTextFormat::UserProperty + 0x5e11;
-
-// How long one slice of checking in idle time may take, and how many paragraphs above and below those shown are
-// checked then (at least; more when many are shown).
+// How long one slice of work in idle time may take, and how many paragraphs above and below those shown are
+// checked then.
 constexpr int sliceMs = 3;
 constexpr int nearbyParagraphs = 60;
 
 // How many characters one change may add for it to be typing rather than a paste.
 constexpr int typedAtOnce = 2;
 
-QTextCharFormat markFormat() {
-    QTextCharFormat format;
-    format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    format.setUnderlineColor(Qt::red);
-    format.setProperty(markProperty, true);
-    return format;
+// The wave: one period wide, in device-independent pixels.
+constexpr int waveLength = 4;
+constexpr int waveHeight = 3;
+
+QPixmap wavePixmap(qreal ratio) {
+    QPixmap wave(qCeil(waveLength * ratio), qCeil(waveHeight * ratio));
+    wave.setDevicePixelRatio(ratio);
+    wave.fill(Qt::transparent);
+    QPainter painter(&wave);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(Qt::red), 1.0));
+    QPolygonF sine;
+    for (int step = 0; step <= 4 * waveLength; ++step) {
+        const qreal x = step / 4.0;
+        sine << QPointF(x, waveHeight / 2.0 - std::sin(2 * M_PI * x / waveLength) * (waveHeight - 1) / 2.0);
+    }
+    painter.drawPolyline(sine);
+    return wave;
 }
 
-// What a paragraph was found to hold: the misspelt words of its text as it was then, for the dictionary as it was.
+} // namespace
+
+// A misspelt word's mark on one line, relative to its paragraph's layout.
+struct Underline {
+    int word; // index into BlockMarks::misspelt
+    QRectF place;
+};
+
+// What a paragraph was found to hold: the misspelt words of its text as it was then, for the dictionary as it was;
+// and where their marks go, for the paragraph's lines as they were laid out then.
 struct BlockMarks : QTextBlockUserData {
     quint64 generation = 0;
     size_t hash = 0;
     qsizetype length = -1;
     QList<WordRange> misspelt;
+    std::optional<size_t> placedFor; // the layout the underlines were placed for
+    QList<Underline> underlines;
 };
+
+namespace {
+
+BlockMarks* marksOf(const QTextBlock& block) {
+    return dynamic_cast<BlockMarks*>(block.userData());
+}
 
 } // namespace
 
 CheckedBox::CheckedBox(Spelling& spelling, QTextEdit& box) : QObject(&box), spelling_(spelling), box_(box) {
     setObjectName(QStringLiteral("spellingChecker"));
-    passTimer_.setSingleShot(true);
-    passTimer_.setInterval(0);
-    connect(&passTimer_, &QTimer::timeout, this, &CheckedBox::pass);
     nearbyTimer_.setInterval(0);
     connect(&nearbyTimer_, &QTimer::timeout, this, &CheckedBox::checkNearby);
-
     box_.installEventFilter(this);
     box_.viewport()->installEventFilter(this);
-    // What scrolls into view is marked before it is painted.
-    connect(box_.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (box_.isVisible())
-            pass();
-    });
+    // The word just typed is marked once the caret leaves it.
     connect(&box_, &QTextEdit::cursorPositionChanged, this, [this] {
         if (typedEnd_ >= 0 && box_.textCursor().position() != typedEnd_) {
+            const int end = typedEnd_;
             typedEnd_ = -1;
-            schedule();
+            updateBlockAt(end);
         }
     });
     follow();
+    spelling_.needDictionary();
 }
 
 void CheckedBox::refresh() {
-    schedule();
+    box_.viewport()->update();
 }
 
 void CheckedBox::follow() {
-    for (const QMetaObject::Connection& connection : documentConnections_)
-        disconnect(connection);
+    disconnect(documentChanges_);
     document_ = box_.document();
+    blockCount_ = document_->blockCount();
     typedEnd_ = -1;
+    shownFirst_ = shownLast_ = -1;
     nearbyTimer_.stop();
-    documentConnections_ = {
-        connect(document_, &QTextDocument::contentsChange, this,
-                [this](int position, int removed, int added) {
-                    typedEnd_ = added > 0 && added <= typedAtOnce ? position + added : -1;
-                    nearbyTimer_.stop();
-                    (void)removed;
-                    schedule();
-                }),
-    };
-    schedule();
-}
-
-void CheckedBox::schedule() {
-    passTimer_.start();
+    documentChanges_ =
+        connect(document_, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+            typedEnd_ = added > 0 && added <= typedAtOnce && added != removed ? position + added : -1;
+            // A change of attributes leaves the text as it was but moves the marks: place them again.
+            const QTextBlock last = document_->findBlock(position + added);
+            for (QTextBlock block = document_->findBlock(position); block.isValid(); block = block.next()) {
+                if (BlockMarks* marks = marksOf(block))
+                    marks->placedFor.reset();
+                if (block == last)
+                    break;
+            }
+            // Paragraphs came or went, so their numbers moved: what is near those shown is found again after the
+            // next paint.
+            if (document_->blockCount() != blockCount_) {
+                blockCount_ = document_->blockCount();
+                nearbyTimer_.stop();
+                shownFirst_ = shownLast_ = -1;
+            }
+        });
 }
 
 bool CheckedBox::eventFilter(QObject* watched, QEvent* event) {
     QWidget* viewport = box_.viewport();
     switch (event->type()) {
     case QEvent::Paint:
-        // A box shows another document after setDocument(), which no signal tells.
-        if (watched == viewport && box_.document() != document_)
-            follow();
-        break;
-    case QEvent::Show:
-    case QEvent::Resize:
-        schedule();
+        if (watched == viewport)
+            return paint(static_cast<QPaintEvent*>(event));
         break;
     case QEvent::ContextMenu: {
         const QPoint at = static_cast<QContextMenuEvent*>(event)->pos();
@@ -133,45 +164,152 @@ bool CheckedBox::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void CheckedBox::pass() {
-    passTimer_.stop();
+// Lets the box paint, then draws the marks of what was painted over it. Their places are found first: that lays out
+// the lines' glyphs, which the box's painting then uses and frees.
+bool CheckedBox::paint(QPaintEvent* event) {
+    if (painting_)
+        return false;
+    // A box shows another document after setDocument(), which no signal tells.
     if (box_.document() != document_)
         follow();
-    if (!spelling_.ready() || box_.isReadOnly()) {
-        clearMarks();
-        nearbyTimer_.stop();
+    if (!spelling_.ready()) {
         spelling_.needDictionary();
-        return;
+        return false;
     }
-    if (!box_.isVisible())
-        return;
-    const QRect shown = box_.viewport()->rect();
-    const QTextBlock first = box_.cursorForPosition(shown.topLeft()).block();
-    const QTextBlock last = box_.cursorForPosition(shown.bottomRight()).block();
-    if (!first.isValid() || !last.isValid())
-        return;
+    if (box_.isReadOnly())
+        return false;
+    int first = -1;
+    int last = -1;
+    const QList<QRectF> marks = underlines(event->rect(), first, last);
+    if (first >= 0 &&
+        (shownFirst_ < 0 || first < shownFirst_ || last > shownLast_ || nearbyGeneration_ != spelling_.generation())) {
+        shownFirst_ = first;
+        shownLast_ = last;
+        nearbyGeneration_ = spelling_.generation();
+        nearbyAbove_ = first - 1;
+        nearbyBelow_ = last + 1;
+        nearbyLeft_ = nearbyParagraphs;
+        nearbyTimer_.start();
+    }
+    if (marks.isEmpty())
+        return false;
+
+    QWidget* viewport = box_.viewport();
+    painting_ = true;
+    QCoreApplication::sendEvent(viewport, event);
+    painting_ = false;
+    const qreal ratio = viewport->devicePixelRatioF();
+    if (wave_.isNull() || wave_.devicePixelRatio() != ratio)
+        wave_ = wavePixmap(ratio);
+    QPainter painter(viewport);
+    for (const QRectF& mark : marks)
+        painter.drawTiledPixmap(mark, wave_, QPointF(std::fmod(mark.left(), waveLength), 0));
+    return true;
+}
+
+// The marks of the misspelt words in `area` of the viewport, checking the paragraphs there that are not checked yet.
+QList<QRectF> CheckedBox::underlines(const QRect& area, int& firstBlock, int& lastBlock) {
+    QList<QRectF> marks;
+    QAbstractTextDocumentLayout* layout = document_->documentLayout();
+    const QScrollBar* across = box_.horizontalScrollBar();
+    const QPointF offset(box_.isRightToLeft() ? across->maximum() - across->value() : across->value(),
+                         box_.verticalScrollBar()->value());
+    const QTextBlock first = blockAt(area.top() + offset.y());
+    const QTextBlock last = blockAt(area.bottom() + offset.y());
+    if (!first.isValid() || !last.isValid() || last.blockNumber() < first.blockNumber())
+        return marks;
+    firstBlock = first.blockNumber();
+    lastBlock = last.blockNumber();
+    const size_t fonts = qHash(document_->defaultFont().key());
+    const int caret = box_.textCursor().position();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        misspelt(block);
+        BlockMarks& found = checked(block);
+        if (!found.misspelt.isEmpty() && place(block, found, fonts) != Placed::No) {
+            const QPointF origin = layout->blockBoundingRect(block).topLeft() - offset;
+            for (const Underline& underline : std::as_const(found.underlines)) {
+                if (block.position() + found.misspelt[underline.word].end() == typedEnd_ && caret == typedEnd_)
+                    continue; // still being typed
+                marks.append(underline.place.translated(origin));
+            }
+        }
         if (block == last)
             break;
     }
-    showMarks(first, last);
-
-    nearbyAbove_ = first.blockNumber() - 1;
-    nearbyBelow_ = last.blockNumber() + 1;
-    nearbyLeft_ = std::max(nearbyParagraphs, 2 * (last.blockNumber() - first.blockNumber() + 1));
-    nearbyTimer_.start();
+    return marks;
 }
 
+// Where the underlines of a checked paragraph go on its lines, unless they are known for the lines as they are.
+CheckedBox::Placed CheckedBox::place(const QTextBlock& block, BlockMarks& marks, size_t fonts) {
+    const QTextLayout* text = block.layout();
+    if (!block.isVisible() || !text || text->lineCount() == 0)
+        return Placed::No; // not laid out yet
+    // Lines laid out again for another width or font are found by their width and number.
+    const size_t layout = qHashMulti(fonts, text->lineCount(), text->lineAt(0).width());
+    if (marks.placedFor == layout)
+        return Placed::Known;
+    marks.underlines.clear();
+    for (int index = 0; index < marks.misspelt.size(); ++index) {
+        const WordRange& word = marks.misspelt[index];
+        for (int i = text->lineForTextPosition(word.start).lineNumber(); i >= 0 && i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            if (line.textStart() >= word.end())
+                break;
+            int from = std::max(word.start, line.textStart());
+            int to = std::min(word.end(), line.textStart() + line.textLength());
+            if (from >= to)
+                continue;
+            qreal left = line.cursorToX(&from);
+            qreal right = line.cursorToX(&to);
+            if (left > right)
+                std::swap(left, right); // right to left
+            const qreal baseline = line.y() + line.ascent();
+            const qreal top = baseline + std::clamp(line.descent() - waveHeight, 0.0, 1.0);
+            const qreal bottom = std::min(top + waveHeight, line.y() + line.height());
+            marks.underlines.append({index, QRectF(left, top, right - left, bottom - top)});
+        }
+    }
+    marks.placedFor = layout;
+    return Placed::Now;
+}
+
+// The paragraph at the height `y` of the document, or the nearest one.
+QTextBlock CheckedBox::blockAt(qreal y) const {
+    QAbstractTextDocumentLayout* layout = document_->documentLayout();
+    QTextBlock block = document_->findBlock(layout->hitTest(QPointF(0, y), Qt::FuzzyHit));
+    if (!block.isValid())
+        block = document_->begin();
+    // While the document is still being laid out, the layout's own search can land on a paragraph far from `y`: the
+    // paragraphs not laid out yet have no height. Step to the right one.
+    while (block.previous().isValid() && layout->blockBoundingRect(block).top() > y)
+        block = block.previous();
+    while (block.next().isValid() && layout->blockBoundingRect(block).bottom() < y)
+        block = block.next();
+    return block;
+}
+
+// Checks the paragraphs near those shown, and places their marks, a slice at a time. Placing a paragraph's marks
+// lays out its glyphs, which only painting it would free: that paragraph is not shown, so it is painted nowhere.
 void CheckedBox::checkNearby() {
     QElapsedTimer slice;
     slice.start();
     const int count = document_ ? document_->blockCount() : 0;
+    const size_t fonts = count ? qHash(document_->defaultFont().key()) : 0;
+    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+    std::optional<QPainter> painter;
+    const auto prepare = [&](int number) {
+        const QTextBlock block = document_->findBlockByNumber(number);
+        BlockMarks& marks = checked(block);
+        if (!marks.misspelt.isEmpty() && place(block, marks, fonts) == Placed::Now) {
+            if (!painter)
+                painter.emplace(&nowhere);
+            block.layout()->draw(&*painter, QPointF(), {}, QRectF(0, -2, 1, 1));
+        }
+    };
     while (nearbyLeft_ > 0 && (nearbyAbove_ >= 0 || nearbyBelow_ < count)) {
         if (nearbyBelow_ < count)
-            misspelt(document_->findBlockByNumber(nearbyBelow_++));
+            prepare(nearbyBelow_++);
         if (nearbyAbove_ >= 0)
-            misspelt(document_->findBlockByNumber(nearbyAbove_--));
+            prepare(nearbyAbove_--);
         --nearbyLeft_;
         if (slice.elapsed() >= sliceMs)
             return;
@@ -179,8 +317,8 @@ void CheckedBox::checkNearby() {
     nearbyTimer_.stop();
 }
 
-const QList<WordRange>& CheckedBox::misspelt(QTextBlock block) {
-    auto* marks = dynamic_cast<BlockMarks*>(block.userData());
+BlockMarks& CheckedBox::checked(QTextBlock block) {
+    BlockMarks* marks = marksOf(block);
     if (!marks) {
         marks = new BlockMarks;
         block.setUserData(marks);
@@ -188,52 +326,30 @@ const QList<WordRange>& CheckedBox::misspelt(QTextBlock block) {
     const QString text = block.text();
     const size_t hash = qHash(text, 0);
     if (marks->generation == spelling_.generation() && marks->length == text.size() && marks->hash == hash)
-        return marks->misspelt;
+        return *marks;
     marks->generation = spelling_.generation();
     marks->length = text.size();
     marks->hash = hash;
     marks->misspelt.clear();
-    for (const WordRange& word : checkedWords(text)) {
-        if (spelling_.isMisspelt(QStringView(text).mid(word.start, word.length)))
-            marks->misspelt.append(word);
-    }
-    return marks->misspelt;
-}
-
-void CheckedBox::showMarks(const QTextBlock& first, const QTextBlock& last) {
-    QList<QTextEdit::ExtraSelection> selections;
-    for (const QTextEdit::ExtraSelection& selection : box_.extraSelections()) {
-        if (!selection.format.hasProperty(markProperty) && selection.cursor.document() == document_)
-            selections.append(selection);
-    }
-    const QTextCharFormat format = markFormat();
-    const int caret = box_.textCursor().position();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        for (const WordRange& word : misspelt(block)) {
-            const int start = block.position() + word.start;
-            const int end = start + word.length;
-            if (end == typedEnd_ && caret == typedEnd_)
-                continue; // still being typed
-            QTextCursor cursor(document_);
-            cursor.setPosition(start);
-            cursor.setPosition(end, QTextCursor::KeepAnchor);
-            selections.append({cursor, format});
+    marks->placedFor.reset();
+    if (spelling_.ready()) {
+        for (const WordRange& word : checkedWords(text)) {
+            if (spelling_.isMisspelt(QStringView(text).mid(word.start, word.length)))
+                marks->misspelt.append(word);
         }
-        if (block == last)
-            break;
     }
-    box_.setExtraSelections(selections);
+    return *marks;
 }
 
-void CheckedBox::clearMarks() {
-    const QList<QTextEdit::ExtraSelection> shown = box_.extraSelections();
-    QList<QTextEdit::ExtraSelection> kept;
-    for (const QTextEdit::ExtraSelection& selection : shown) {
-        if (!selection.format.hasProperty(markProperty) && selection.cursor.document() == document_)
-            kept.append(selection);
-    }
-    if (kept.size() != shown.size())
-        box_.setExtraSelections(kept);
+void CheckedBox::updateBlockAt(int position) {
+    if (!document_)
+        return;
+    const QTextBlock block = document_->findBlock(position);
+    if (!block.isValid())
+        return;
+    const QPointF offset(box_.horizontalScrollBar()->value(), box_.verticalScrollBar()->value());
+    const QRectF rect = document_->documentLayout()->blockBoundingRect(block).translated(-offset);
+    box_.viewport()->update(QRect(0, int(rect.top()) - 1, box_.viewport()->width(), int(rect.height()) + 3));
 }
 
 void CheckedBox::offerSuggestions(QMenu* menu, QPoint at) {
@@ -242,7 +358,8 @@ void CheckedBox::offerSuggestions(QMenu* menu, QPoint at) {
     const QTextCursor cursor = box_.cursorForPosition(at);
     const QTextBlock block = cursor.block();
     const int offset = cursor.position() - block.position();
-    for (const WordRange& word : misspelt(block)) {
+    const BlockMarks& found = checked(block);
+    for (const WordRange& word : found.misspelt) {
         if (offset < word.start || offset > word.end())
             continue;
         const QString text = block.text().mid(word.start, word.length);

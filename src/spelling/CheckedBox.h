@@ -2,13 +2,16 @@
 
 #include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
 #include <QTimer>
 
 #include <optional>
 
 class QMenu;
+class QPaintEvent;
 class QTextBlock;
 class QTextDocument;
 class QTextEdit;
@@ -19,20 +22,23 @@ class Spelling;
 
 namespace spelling {
 
+struct BlockMarks;
 struct WordRange;
 
 // The spelling of one box, checked as the user types: a child of the box, living as long as it does.
 //
-// Only the paragraphs on screen are checked when the box changes, scrolls or shows another document, then those
-// near them in idle time. Each paragraph keeps its result, in its block's user data, until its text changes or the
-// dictionary does. The marks are the box's extra selections: drawn over the text, they are not part of the document
-// and so are never saved, copied, printed or undone. The word being typed is marked only once the caret leaves it.
+// A paragraph is checked when it is painted, then those near the ones shown in idle time; each keeps its result, in
+// its block's user data, until its text or the dictionary changes, so a keystroke checks only the paragraph typed
+// in, once. Where its marks go on its lines is kept likewise, until the paragraph is laid out again. The red wavy
+// underlines are painted over the box's own painting of its viewport: they are no part of the document, so they are
+// never saved, copied, printed or undone, and the document does not change when they do. The word being typed is marked
+// only once the caret leaves it.
 class CheckedBox : public QObject {
     Q_OBJECT
 public:
     CheckedBox(Spelling& spelling, QTextEdit& box);
 
-    // What the spelling checks against changed: check what is shown again.
+    // What the spelling checks against changed: paint the marks again.
     void refresh();
 
 protected:
@@ -40,25 +46,33 @@ protected:
 
 private:
     void follow();
-    void schedule();
-    void pass();
+    bool paint(QPaintEvent* event);
+    QList<QRectF> underlines(const QRect& area, int& firstBlock, int& lastBlock);
+    enum class Placed { No, Known, Now };
+    Placed place(const QTextBlock& block, BlockMarks& marks, size_t fonts);
+    QTextBlock blockAt(qreal y) const;
     void checkNearby();
-    const QList<WordRange>& misspelt(QTextBlock block);
-    void showMarks(const QTextBlock& first, const QTextBlock& last);
-    void clearMarks();
+    BlockMarks& checked(QTextBlock block);
+    void updateBlockAt(int position);
     void offerSuggestions(QMenu* menu, QPoint at);
     void replace(int start, const QString& word, const QString& replacement);
 
     Spelling& spelling_;
     QTextEdit& box_;
     QPointer<QTextDocument> document_;
-    QList<QMetaObject::Connection> documentConnections_;
-    QTimer passTimer_;
+    QMetaObject::Connection documentChanges_;
+    bool painting_ = false;
+    QPixmap wave_;
     QTimer nearbyTimer_;
-    // The paragraphs still to check near those shown, by number, and how many more may be.
+    // The number of paragraphs, the paragraphs shown when they were last painted, and those still to check near
+    // them, by number.
+    int blockCount_ = 0;
+    int shownFirst_ = -1;
+    int shownLast_ = -1;
     int nearbyAbove_ = -1;
     int nearbyBelow_ = -1;
     int nearbyLeft_ = 0;
+    quint64 nearbyGeneration_ = 0;
     // Where the text just typed ends, while the caret stays there.
     int typedEnd_ = -1;
     // Where the context menu about to be shown was asked for, in the viewport.

@@ -12,9 +12,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QImage>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QStringEncoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -30,10 +33,10 @@ struct TestDictionary {
     QStringList words;
 };
 
-const TestDictionary english{QStringLiteral("en_US"), "UTF-8", {"a",     "brown", "don't", "fox",      "hello", "here",
-                                                                "home",  "is",    "Paris", "player's", "the",   "went",
-                                                                "world", "bat",   "cat",   "eat",      "fat",   "hat",
-                                                                "mat",   "oat",   "pat",   "rat",      "sat",   "vat"}};
+const TestDictionary english{
+    QStringLiteral("en_US"), "UTF-8", {"a",     "and",      "brown", "don't", "fox",   "hello", "here", "home", "is",
+                                       "Paris", "player's", "the",   "went",  "world", "bat",   "cat",  "eat",  "fat",
+                                       "hat",   "mat",      "oat",   "pat",   "rat",   "sat",   "vat"}};
 // Hunspell's default encoding, and that of many dictionaries: its words are not UTF-8 on disk.
 const TestDictionary french{QStringLiteral("fr_FR"), "ISO8859-1", {"été", "élève", "forêt", "naïve", "le", "la"}};
 
@@ -87,13 +90,40 @@ void typeText(QWidget* box, const QString& text) {
     }
 }
 
-// The words drawn with a red wavy underline, in order.
-QStringList marked(const QTextEdit* box) {
+// Red, or red blended into the white of the box at an anti-aliased edge.
+bool isRed(QRgb pixel) {
+    return qRed(pixel) > 150 && qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 60;
+}
+
+// The words (runs between blanks) the user sees underlined in red, in order: the box as it paints itself.
+QStringList marked(QTextEdit* box) {
+    const QImage shot = box->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
     QStringList words;
-    for (const QTextEdit::ExtraSelection& selection : box->extraSelections()) {
-        if (selection.format.underlineStyle() == QTextCharFormat::WaveUnderline &&
-            selection.format.underlineColor() == QColor(Qt::red))
-            words << selection.cursor.selectedText();
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (qsizetype start = 0, end = 0; start < text.size(); start = end) {
+            if (text[start].isSpace()) {
+                end = start + 1;
+                continue;
+            }
+            for (end = start; end < text.size() && !text[end].isSpace();)
+                ++end;
+            QTextCursor from(block);
+            from.setPosition(block.position() + int(start));
+            QTextCursor to(block);
+            to.setPosition(block.position() + int(end));
+            const QRect first = box->cursorRect(from);
+            const QRect area(QPoint(first.left() + 1, first.top()),
+                             QPoint(box->cursorRect(to).left() - 1, first.bottom() + 2));
+            bool red = false;
+            for (int y = int(area.top() * ratio); !red && y <= int(area.bottom() * ratio); ++y) {
+                for (int x = int(area.left() * ratio); !red && x <= int(area.right() * ratio); ++x)
+                    red = shot.valid(x, y) && isRed(shot.pixel(x, y));
+            }
+            if (red)
+                words << text.mid(start, end - start);
+        }
     }
     return words;
 }
@@ -213,6 +243,31 @@ private slots:
         QTRY_COMPARE(marked(box), QStringList{"zzxq"});
         typeText(box, QStringLiteral("d "));
         QTRY_COMPARE(marked(box), QStringList({"zzxq", "wrold"}));
+    }
+
+    // The marks stay under their words when the text before them grows wider or the lines wrap elsewhere.
+    void marksFollowTheirWords_data() {
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("words before made bold") << true;
+        QTest::newRow("window made narrower") << false;
+    }
+    void marksFollowTheirWords() {
+        QFETCH(bool, bold);
+        SpellingFixture f({english});
+        RichTextBox* box = newDocument(f);
+        typeText(box, QStringLiteral("the brown fox went home and the brown fox went home wrold is here "));
+        QTRY_COMPARE(marked(box), QStringList{"wrold"});
+        if (bold) {
+            QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < 50; ++i)
+                QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+            f.trigger("tbToolBar_Bold");
+        } else {
+            QMdiSubWindow* frame = Workspace::frameOf(box->parentWidget());
+            frame->showNormal();
+            frame->resize(260, 300);
+        }
+        QTRY_COMPARE(marked(box), QStringList{"wrold"});
     }
 
     void everyBoxForProseIsChecked_data() {
