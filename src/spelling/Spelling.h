@@ -51,8 +51,6 @@ public:
     // Adds the "&Spelling" submenu at the end of `view`.
     void addMenu(QMenu* view);
 
-    QString personalDictionary() const { return personalFile_; }
-
     // --- for the boxes checked
     // Spelling is on and its dictionary is loaded: words can be checked.
     bool ready() const { return on_ && dictionary_; }
@@ -78,7 +76,6 @@ private:
     void fillMenu();
     void startLoading();
     void loaded(const QString& name, std::shared_ptr<spelling::Dictionary> dictionary, const QString& why);
-    QStringList readPersonalWords() const;
     void bump();
 
     Dialogs& dialogs_;
