@@ -84,14 +84,17 @@ BlockMarks* marksOf(const QTextBlock& block) {
 
 } // namespace
 
-CheckedBox::CheckedBox(Spelling& spelling, QTextEdit& box) : QObject(&box), spelling_(spelling), box_(box) {
+CheckedBox::CheckedBox(Spelling& spelling, QTextEdit& box)
+    : QObject(&box), spelling_(spelling), box_(box), viewport_(box.viewport()) {
     setObjectName(QStringLiteral("spellingChecker"));
     nearbyTimer_.setInterval(0);
     connect(&nearbyTimer_, &QTimer::timeout, this, &CheckedBox::checkNearby);
     box_.installEventFilter(this);
-    box_.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     // The word just typed is marked once the caret leaves it.
     connect(&box_, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (!qobject_cast<QTextEdit*>(&box_))
+            return; // the box is being destroyed
         if (typedEnd_ >= 0 && box_.textCursor().position() != typedEnd_) {
             const int end = typedEnd_;
             typedEnd_ = -1;
@@ -134,16 +137,17 @@ void CheckedBox::follow() {
         });
 }
 
+// Called for the box's events and its viewport's, also while the box is being destroyed: only the events handled
+// here may call on the box.
 bool CheckedBox::eventFilter(QObject* watched, QEvent* event) {
-    QWidget* viewport = box_.viewport();
     switch (event->type()) {
     case QEvent::Paint:
-        if (watched == viewport)
+        if (watched == viewport_)
             return paint(static_cast<QPaintEvent*>(event));
         break;
     case QEvent::ContextMenu: {
         const QPoint at = static_cast<QContextMenuEvent*>(event)->pos();
-        menuAt_ = watched == viewport ? at : viewport->mapFrom(&box_, at);
+        menuAt_ = watched == viewport_ ? at : viewport_->mapFrom(&box_, at);
         break;
     }
     case QEvent::ChildPolished:

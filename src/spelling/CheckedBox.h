@@ -59,6 +59,7 @@ private:
 
     Spelling& spelling_;
     QTextEdit& box_;
+    QWidget* const viewport_;
     QPointer<QTextDocument> document_;
     QMetaObject::Connection documentChanges_;
     bool painting_ = false;
