@@ -178,7 +178,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> pageMedians[2];
     std::vector<double> idlePerPage[2];
     double memory[2] = {};
-    int pagesScrolled = 0;
+    int pagesScrolled = 0; // by each window, in every run
 
     for (int run = 0; run <= runs; ++run) {
         for (int turn = 0; turn < 2; ++turn) {
@@ -232,11 +232,11 @@ int main(int argc, char* argv[]) {
                 scrolling = true;
                 const Scrolling scrolled = scrollThrough({box}, pages).front();
                 scrolling = false;
-                pagesScrolled = int(scrolled.pageMs.size());
+                pagesScrolled += mode == 0 ? int(scrolled.pageMs.size()) : 0;
                 memory[mode] = megabytes(plotvane::bench::statusKilobytes("VmRSS") - before);
                 std::printf("%-3s first run: opened %s in %.2f s, %d characters; %d pages; memory added %.1f MB\n",
                             names[mode], qPrintable(QFileInfo(path).fileName()), opened,
-                            box->document()->characterCount(), pagesScrolled, memory[mode]);
+                            box->document()->characterCount(), int(scrolled.pageMs.size()), memory[mode]);
                 std::fflush(stdout);
                 continue;
             }
@@ -249,6 +249,7 @@ int main(int argc, char* argv[]) {
         const std::vector<Scrolling> scrolled =
             scrollThrough({documents[0]->rtfText(), documents[1]->rtfText()}, pages);
         scrolling = false;
+        pagesScrolled += int(scrolled[0].pageMs.size());
         for (int mode = 0; mode < 2; ++mode) {
             perPage[mode].push_back(mean(scrolled[mode].pageMs));
             pageMedians[mode].push_back(median(scrolled[mode].pageMs));
@@ -272,7 +273,7 @@ int main(int argc, char* argv[]) {
     const double more = memory[0] - memory[1];
     std::printf("%-34s %10.1f MB  %10.1f MB   %+.1f MB   target <= +40 MB: %s\n", "memory added (first run)", memory[0],
                 memory[1], more, more <= 40 ? "met" : "NOT met");
-    std::printf("document change signals while scrolling %d pages each: on %d, off %d\n", pagesScrolled * (runs + 1),
+    std::printf("document change signals while scrolling (%d pages with spelling on): on %d, off %d\n", pagesScrolled,
                 changes[0], changes[1]);
     return 0;
 }
