@@ -33,6 +33,8 @@ struct AppContext {
     // The single-instance window (wizard page, tutorial) with this object name, created hidden on first use; null
     // for a name the program does not know.
     std::function<QWidget*(frmMain&, const QString&)> openWindow = {};
+    // Where the spelling dictionaries (Hunspell's .aff and .dic pairs) are; empty: the system's.
+    QString dictionaryFolder = {};
 };
 
 } // namespace plotvane

@@ -5,6 +5,7 @@
 #include "shell/RichTextBox.h"
 #include "shell/UpDown.h"
 #include "shell/frmMain.h"
+#include "spelling/Spelling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -239,6 +240,7 @@ QWidget* WizardPage::create(const Control& control) {
         auto* box = new RichTextBox(this);
         box->setTabChangesFocus(true);
         box->setGeometry(control.place);
+        main_.spelling().attach(box);
         widget = box;
         break;
     }

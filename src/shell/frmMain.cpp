@@ -11,6 +11,7 @@
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
 #include "shell/frmDocument.h"
+#include "spelling/Spelling.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -103,6 +104,8 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     area_->setObjectName(QStringLiteral("MDIClient"));
     area_->setBackground(Qt::black);
     setCentralWidget(area_);
+    spelling_ = std::make_unique<Spelling>(context_.dialogs, context_.settings, context_.dictionaryFolder,
+                                           context_.dataFolder, this);
 
     createMenus();
     createToolBar();
@@ -200,6 +203,7 @@ void frmMain::createMenus() {
     }
     connect(viewToolbar, &QAction::toggled, this, [this](bool ticked) { tbToolBar_->setVisible(ticked); });
     connect(viewStatusBar, &QAction::toggled, this, [this](bool ticked) { statusBar()->setVisible(ticked); });
+    spelling_->addMenu(view);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -316,6 +320,7 @@ frmDocument* frmMain::defaultDocument() {
 void frmMain::prepareDocument(frmDocument& document) {
     followSelection(document);
     document.setCloseGuard([this](frmDocument& closing) { return mayCloseDocument(closing); });
+    spelling_->attach(document.rtfText());
     if (journal_)
         journal_->watchDocument(document);
 }

@@ -19,6 +19,7 @@ class QToolBar;
 namespace plotvane {
 
 class RecoveryJournal;
+class Spelling;
 class Workspace;
 class frmDocument;
 
@@ -38,6 +39,8 @@ public:
     Workspace& workspace() const { return *workspace_; }
     // The keeper of recovery copies; null when the program keeps none.
     RecoveryJournal* journal() const { return journal_.get(); }
+    // Spelling checked as the user types, in every box where the user writes prose.
+    Spelling& spelling() const { return *spelling_; }
 
     // Offers what a run of the program that did not end left unsaved (see RecoveryJournal::offerRecovery).
     void offerRecovery();
@@ -129,6 +132,7 @@ private:
 
     AppContext context_;
     std::unique_ptr<RecoveryJournal> journal_;
+    std::unique_ptr<Spelling> spelling_;
     QMdiArea* area_;
     Workspace* workspace_;
     QToolBar* tbToolBar_ = nullptr;

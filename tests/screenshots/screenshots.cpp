@@ -10,21 +10,26 @@
 #include "launcher/Form1.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
+#include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
+#include "shell/frmDocument.h"
 #include "shell/frmMain.h"
+#include "spelling/Spelling.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -161,6 +166,28 @@ bool showDatabase(frmMain& main, Camera& camera, int& number) {
     return camera.shoot(QStringLiteral("%1-database-window").arg(number++, 2, 10, QLatin1Char('0')));
 }
 
+// A new document window holding a misspelt word, right-clicked: its suggestions at the top of the context menu.
+bool showSpelling(frmMain& main, Camera& camera, int& number) {
+    main.findChild<QAction*>(QStringLiteral("mnuFileNew"))->trigger();
+    frmDocument* document = main.activeDocument();
+    if (!document || !QTest::qWaitFor([&] { return main.spelling().ready(); }, 10000))
+        return false;
+    RichTextBox* box = document->rtfText();
+    box->setFocus();
+    QTest::keyClicks(
+        box, QStringLiteral("The lighthouse keeper climbs the stairs at dawm to light the lamp for Quillorn. "));
+    QTest::qWait(300);
+    QTextCursor word(box->document());
+    word.setPosition(int(box->toPlainText().indexOf(QStringLiteral("dawm"))) + 2);
+    const QPoint at = box->cursorRect(word).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(box->viewport(), &click);
+    const bool shot = camera.shoot(QStringLiteral("%1-spelling-suggestions").arg(number++, 2, 10, QLatin1Char('0')));
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+    return shot;
+}
+
 bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     QTest::qWait(600);
     if (!camera.shoot(QStringLiteral("01-splash")))
@@ -208,7 +235,7 @@ bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
     const bool shot = camera.shoot(QStringLiteral("%1-about-box").arg(number++, 2, 10, QLatin1Char('0')));
     frmAbout::instance()->close();
-    return shot;
+    return shot && showSpelling(main, camera, number);
 }
 
 } // namespace

@@ -19,10 +19,10 @@
 
 namespace plotvane::test {
 
-// A fresh main window for one test: scripted dialogs, a settings file, a program folder and a registry stand-in
-// (Registry.ini, absent until the test writes it) of its own, and outside programs recorded instead of started;
-// shown and active as after start-up. A test may name a program folder elsewhere instead (one the user cannot
-// write to).
+// A fresh main window for one test: scripted dialogs, a settings file, a program folder, a registry stand-in
+// (Registry.ini, absent until the test writes it) and a spelling dictionaries folder of its own, and outside programs
+// recorded instead of started; shown and active as after start-up. A test may name a program folder elsewhere
+// instead (one the user cannot write to).
 // A test that ends with scripted answers no dialog took fails, naming them: it expected a dialog that never came.
 struct ShellFixture {
     QTemporaryDir dir;
@@ -55,11 +55,13 @@ struct ShellFixture {
     QString dataFolder() const { return dir.filePath(QStringLiteral("data")); }
     QString settingsFile() const { return dir.filePath(QStringLiteral("Plotvane.conf")); }
     QString recoveryFolder() const { return dir.filePath(QStringLiteral("state/Plotvane/recovery")); }
+    // Empty until a test puts dictionaries there: spelling is off, whatever the machine has installed.
+    QString dictionaryFolder() const { return dir.filePath(QStringLiteral("hunspell")); }
 
     // What the program hands its windows, with this fixture's doubles: as main() puts it together.
     AppContext context() {
-        return AppContext{*shown,       *settings,    programFolder(),  processes,         registry,
-                          &Form1::show, dataFolder(), recoveryFolder(), &Form1::openWindow};
+        return AppContext{*shown,       *settings,    programFolder(),  processes,          registry,
+                          &Form1::show, dataFolder(), recoveryFolder(), &Form1::openWindow, dictionaryFolder()};
     }
 
     // Starts (or starts again, after a close) the main window on the same settings and program folder.
