@@ -19,6 +19,12 @@ class frmMain;
 // folder holding the executable, below which the document-kind folders live), the starter of outside programs, the
 // machine's registry stand-in, how the menu form is shown and how a window is found by its name, which the shell
 // leaves to whoever puts the program together, and where recovery copies are kept. Tests give their own.
+// How long after the last change a recovery copy is written, and the longest a change waits while changes go on.
+struct RecoveryTiming {
+    int pauseMs = 2000;
+    int maxWaitMs = 5000;
+};
+
 struct AppContext {
     Dialogs& dialogs;
     SettingsStore& settings;
@@ -35,6 +41,8 @@ struct AppContext {
     std::function<QWidget*(frmMain&, const QString&)> openWindow = {};
     // Where the spelling dictionaries (Hunspell's .aff and .dic pairs) are; empty: the system's.
     QString dictionaryFolder = {};
+    // When copies of what the user has not saved are written (tests shorten the waits).
+    RecoveryTiming recoveryTiming = {};
 };
 
 } // namespace plotvane

@@ -36,6 +36,9 @@ namespace {
 
 const QString documentWindow = QStringLiteral("document");
 const QString lockName = QStringLiteral("lock");
+// How long a slice of copying a document's blocks for the writer may keep the program from the user.
+constexpr int sliceMs = 4;
+
 const QString sidecarSuffix = QStringLiteral(".json");
 const QString contentSuffix = QStringLiteral(".rtf");
 // Beside the run folders: copies that could not be read and that the user chose to keep. Never offered again.
@@ -136,8 +139,9 @@ struct RecoveryJournal::Entry {
     JournaledBoxes* boxes = nullptr; // a page's boxes; null for a document window
     QPointer<QTextDocument> document;
     QList<QMetaObject::Connection> documentConnections;
-    QList<int> lengths;    // the length of each of the document's blocks, as the writer's copy has them
-    int total = 0;         // their sum: the document's character count
+    QList<int> lengths;    // the length of each of the document's first blocks, as the writer's copy has them
+    int total = 0;         // the document's character count
+    QTimer copying;        // runs while the writer's copy holds only the first blocks: copies the next ones
     QTimer timer;          // runs out when the copy is due
     QElapsedTimer waiting; // since the first change not yet written
     bool onDisk = false;
@@ -158,7 +162,8 @@ QString RecoveryJournal::defaultFolder() {
     return state + QStringLiteral("/Plotvane/recovery");
 }
 
-RecoveryJournal::RecoveryJournal(frmMain& main, const QString& folder) : main_(main), folder_(folder) {
+RecoveryJournal::RecoveryJournal(frmMain& main, const QString& folder, RecoveryTiming timing)
+    : main_(main), folder_(folder), timing_(timing) {
     const QString run = folder_ + QStringLiteral("/run-%1-%2")
                                       .arg(QCoreApplication::applicationPid())
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -219,6 +224,7 @@ RecoveryJournal::Entry& RecoveryJournal::add(QWidget& window) {
     e->window = &window;
     e->timer.setSingleShot(true);
     connect(&e->timer, &QTimer::timeout, this, [this, e] { write(*e); });
+    connect(&e->copying, &QTimer::timeout, this, [this, e] { copyMore(*e, sliceMs); });
     // A window the user closes takes its copy with it.
     connect(&window, &QObject::destroyed, this, [this, e] {
         discard(*e);
@@ -269,18 +275,34 @@ void RecoveryJournal::attach(Entry& entry) {
     copyWholeDocument(entry);
 }
 
+// The writer's copy starts empty and is filled a slice at a time when the program is idle, so that opening a long
+// document does not wait for it; a copy that falls due before it is full is finished first.
 void RecoveryJournal::copyWholeDocument(Entry& entry) {
     if (!writer_)
         return;
-    std::vector<rtf::Paragraph> paragraphs;
     entry.lengths.clear();
-    for (QTextBlock block = entry.document->begin(); block.isValid(); block = block.next()) {
+    entry.total = entry.document->characterCount();
+    post([w = writer_, id = entry.id] { w->reset(id, {}); });
+    entry.copying.start(0);
+}
+
+// Copies the blocks after those the writer has, for about `budgetMs` (all of them when negative).
+void RecoveryJournal::copyMore(Entry& entry, int budgetMs) {
+    QElapsedTimer spent;
+    spent.start();
+    const qsizetype first = entry.lengths.size();
+    std::vector<rtf::Paragraph> paragraphs;
+    QTextBlock block = entry.document->findBlockByNumber(int(first));
+    for (; block.isValid(); block = block.next()) {
         paragraphs.push_back(rtf::copyParagraph(block));
         entry.lengths.append(block.length());
+        if (budgetMs >= 0 && paragraphs.size() % 16 == 0 && spent.elapsed() >= budgetMs)
+            break;
     }
-    entry.total = entry.document->characterCount();
-    post([w = writer_, id = entry.id, paragraphs = std::move(paragraphs)]() mutable {
-        w->reset(id, std::move(paragraphs));
+    if (!block.isValid() || !block.next().isValid())
+        entry.copying.stop();
+    post([w = writer_, id = entry.id, first, paragraphs = std::move(paragraphs)]() mutable {
+        w->patch(id, first, 0, std::move(paragraphs));
     });
 }
 
@@ -295,8 +317,14 @@ void RecoveryJournal::documentChanged(Entry& entry, int position, int removed, i
     const int total = document->characterCount();
     const int delta = added - removed;
     const QTextBlock first = document->findBlock(position);
-    if (entry.total + delta != total || !first.isValid() || first.blockNumber() >= entry.lengths.size()) {
+    const bool partial = entry.copying.isActive();
+    if (entry.total + delta != total || !first.isValid() || (!partial && first.blockNumber() >= entry.lengths.size())) {
         copyWholeDocument(entry); // not a change the copy can follow: start it afresh
+        changed(entry);
+        return;
+    }
+    entry.total = total;
+    if (first.blockNumber() >= entry.lengths.size()) { // the blocks the change touched are still to be copied
         changed(entry);
         return;
     }
@@ -309,11 +337,22 @@ void RecoveryJournal::documentChanged(Entry& entry, int position, int removed, i
     const qint64 lastRemoved = position + std::max(removed - 1, 0);
     while (oldEnd <= lastRemoved && lastOld + 1 < entry.lengths.size())
         oldEnd += entry.lengths[++lastOld];
+    // A change that reaches past the blocks copied so far: they are copied again from the first one it touched.
+    const auto copyAgainFrom = [&] {
+        const qsizetype dropped = entry.lengths.size() - from;
+        entry.lengths.resize(from);
+        post([w = writer_, id = entry.id, from, dropped] { w->patch(id, from, dropped, {}); });
+        changed(entry);
+    };
+    if (partial && oldEnd <= lastRemoved)
+        return copyAgainFrom();
     QTextBlock lastNew = document->findBlock(std::min(position + std::max(added - 1, 0), total - 1));
     qint64 newEnd = lastNew.position() + lastNew.length();
     while (lastNew.isValid() && oldEnd + delta != newEnd) {
         if (oldEnd + delta < newEnd && lastOld + 1 < entry.lengths.size()) {
             oldEnd += entry.lengths[++lastOld];
+        } else if (oldEnd + delta < newEnd && partial) {
+            return copyAgainFrom();
         } else {
             lastNew = lastNew.next();
             newEnd = lastNew.isValid() ? lastNew.position() + lastNew.length() : -1;
@@ -337,7 +376,6 @@ void RecoveryJournal::documentChanged(Entry& entry, int position, int removed, i
     entry.lengths.remove(from, replaced);
     entry.lengths.insert(from, lengths.size(), 0);
     std::copy(lengths.cbegin(), lengths.cend(), entry.lengths.begin() + from);
-    entry.total = total;
     post([w = writer_, id = entry.id, from, replaced, now = std::move(now)]() mutable {
         w->patch(id, from, replaced, std::move(now));
     });
@@ -355,11 +393,11 @@ void RecoveryJournal::changed(Entry& entry) {
     }
     if (!entry.waiting.isValid())
         entry.waiting.start();
-    const qint64 left = maxWaitMs - entry.waiting.elapsed();
+    const qint64 left = timing_.maxWaitMs - entry.waiting.elapsed();
     if (left <= 0)
         write(entry);
     else
-        entry.timer.start(int(std::min<qint64>(pauseMs, left)));
+        entry.timer.start(int(std::min<qint64>(timing_.pauseMs, left)));
 }
 
 void RecoveryJournal::write(Entry& entry) {
@@ -370,6 +408,8 @@ void RecoveryJournal::write(Entry& entry) {
         return;
     }
     entry.onDisk = true;
+    if (entry.copying.isActive())
+        copyMore(entry, -1);
     const QString base = run_ + QLatin1Char('/') + entry.id;
     if (entry.boxes) {
         post([w = writer_, base, data = sidecar(entry)] { w->writeBoxes(base, data); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/AppContext.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -38,7 +40,7 @@ protected:
 // A document window whose content changed since it was opened or saved, and a wizard page or tutorial holding text
 // the user typed, each has a copy in this run's folder below the recovery folder: "<id>.json" (the window's caption,
 // file, document kind, or the page's box texts) and, for a document, "<id>.rtf". A copy is written a while after the
-// changes pause (pauseMs), and at least every maxWaitMs while they go on. A document's paragraphs are copied as they
+// changes pause, and at least every so often while they go on. A document's paragraphs are copied as they
 // change, so the copy costs typing no more than the paragraph typed in; turning them into RTF and writing the files
 // happens on a thread of the journal's own. A copy goes when its window is saved, emptied or closed, and the run's
 // folder with every copy in it when the journal ends with the program. What a run that did not end leaves behind is
@@ -47,15 +49,11 @@ protected:
 class RecoveryJournal : public QObject {
     Q_OBJECT
 public:
-    // How long after the last change a copy is written, and the longest a change waits while changes go on.
-    static constexpr int pauseMs = 2000;
-    static constexpr int maxWaitMs = 5000;
-
     // The user's recovery folder: $XDG_STATE_HOME/Plotvane/recovery, by default ~/.local/state/Plotvane/recovery.
     static QString defaultFolder();
 
     // Starts this run's folder below `folder`. A folder that cannot be made leaves the journal without copies.
-    RecoveryJournal(frmMain& main, const QString& folder);
+    RecoveryJournal(frmMain& main, const QString& folder, RecoveryTiming timing = {});
     // The program ends normally: this run's copies go.
     ~RecoveryJournal() override;
 
@@ -80,6 +78,7 @@ private:
     void attach(Entry& entry);
     void documentChanged(Entry& entry, int position, int removed, int added);
     void copyWholeDocument(Entry& entry);
+    void copyMore(Entry& entry, int budgetMs);
     void changed(Entry& entry);
     void write(Entry& entry);
     void discard(Entry& entry);
@@ -93,6 +92,7 @@ private:
 
     frmMain& main_;
     QString folder_;
+    RecoveryTiming timing_;
     QString run_;
     std::unique_ptr<QLockFile> lock_;
     QThread* thread_ = nullptr;

@@ -96,8 +96,9 @@ void addBar(QMenu* menu, const char* name) {
 
 frmMain::frmMain(const AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context),
-      journal_(context.recoveryFolder.isEmpty() ? nullptr
-                                                : std::make_unique<RecoveryJournal>(*this, context.recoveryFolder)),
+      journal_(context.recoveryFolder.isEmpty()
+                   ? nullptr
+                   : std::make_unique<RecoveryJournal>(*this, context.recoveryFolder, context.recoveryTiming)),
       area_(new QMdiArea(this)), workspace_(new Workspace(*area_, this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Plotvane"));

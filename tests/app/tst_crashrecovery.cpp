@@ -1,9 +1,10 @@
 // The built program, started on an X display of its own (under xvfb-run, with a window manager), typed into as a user
 // types, killed with SIGKILL, and started again: what was typed comes back.
 
+#include "Files.h"
 #include "rtf/Rtf.h"
 
-#include <QDirIterator>
+#include <QByteArrayList>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,6 +13,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <functional>
+
+using namespace plotvane::test;
 
 namespace {
 
@@ -31,35 +36,37 @@ QByteArray run(const QString& program, const QStringList& arguments, const QByte
 
 void xdotool(const QStringList& arguments) {
     run(QStringLiteral("xdotool"), arguments);
-    QTest::qWait(300); // the program answers the key before the next one comes
 }
 
-// Waits until a window whose title matches `pattern` is on the screen.
-bool windowShows(const QString& pattern) {
+// Waits until `condition` holds, or a minute has passed.
+bool becomes(const std::function<bool()>& condition) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < windowTimeout) {
-        if (!run(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
-                 .trimmed()
-                 .isEmpty())
+        if (condition())
             return true;
-        QTest::qWait(200);
+        QTest::qWait(100);
     }
     return false;
 }
 
-QStringList filesBelow(const QString& folder, const QString& pattern) {
-    QStringList found;
-    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
+// The visible windows matching `pattern` by title or, with "--class", by class.
+QByteArrayList visibleWindows(const QString& pattern, const QString& by = QStringLiteral("--name")) {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), by, pattern})
+        .split('\n');
 }
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// Waits until a window whose title matches `pattern` is on the screen.
+bool windowShows(const QString& pattern) {
+    return becomes([&] { return !visibleWindows(pattern).join().trimmed().isEmpty(); });
+}
+
+// Presses the access key of a menu of the program's main window and waits until the menu is open.
+bool openMenu(const QString& key) {
+    const auto programWindows = [] { return visibleWindows(QStringLiteral("plotvane"), QStringLiteral("--class")); };
+    const qsizetype before = programWindows().size();
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+") + key});
+    return becomes([&] { return programWindows().size() > before; });
 }
 
 } // namespace
@@ -89,12 +96,16 @@ private slots:
     void initTestCase() {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display: run under xvfb-run");
-        for (const char* tool : {"xdotool", "xclip", "openbox"})
+        for (const char* tool : {"xdotool", "xclip", "xprop", "openbox"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("needs %1").arg(QString::fromLatin1(tool))));
         windowManager_.start(QStringLiteral("openbox"), {});
         QVERIFY(windowManager_.waitForStarted());
-        QTest::qWait(500);
+        // The window manager has taken over the screen once it names itself on the root window.
+        QVERIFY(becomes([] {
+            return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains("window id");
+        }));
     }
 
     void cleanupTestCase() {
@@ -115,18 +126,24 @@ private slots:
             {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
              QStringLiteral("text/rtf"), QStringLiteral("-i")},
             "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b bold}\\par\\pard\\qc centred\\par}");
+        QVERIFY(becomes([] {
+            return run(QStringLiteral("xclip"),
+                       {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                        QStringLiteral("text/rtf"), QStringLiteral("-o")})
+                .contains("centred");
+        }));
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")});
 
         // A while after typing stops the copy is on disk; then the program is killed.
         QStringList copies;
         QTRY_VERIFY_WITH_TIMEOUT((copies = filesBelow(recoveryFolder(), QStringLiteral("*.rtf"))).size() == 1 &&
-                                     contentOf(copies.first()).contains("centred"),
+                                     readFile(copies.first()).contains("centred"),
                                  20000);
-        const QByteArray copy = contentOf(copies.first());
+        const QByteArray copy = readFile(copies.first());
         first.kill(); // SIGKILL
         QVERIFY(first.waitForFinished());
         QCOMPARE(first.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(contentOf(copies.first()), copy);
+        QCOMPARE(readFile(copies.first()), copy);
 
         // Started again, the program asks; Y answers Yes.
         QProcess second;
@@ -139,15 +156,15 @@ private slots:
 
         // Saved with File > Save As, the restored window writes what the killed program had.
         const QString saved = home_.filePath(QStringLiteral("restored.rtf"));
-        xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
+        QVERIFY2(openMenu(QStringLiteral("f")), "the File menu did not open");
         xdotool({QStringLiteral("key"), QStringLiteral("a")});
         QVERIFY2(windowShows(QStringLiteral("^Save As$")), "the Save As dialog did not show");
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), saved});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved), 10000);
-        QCOMPARE(contentOf(saved), copy);
+        QCOMPARE(readFile(saved), copy);
         QTextDocument restored;
-        QVERIFY(rtf::read(contentOf(saved), restored));
+        QVERIFY(rtf::read(readFile(saved), restored));
         QCOMPARE(restored.toPlainText(), QStringLiteral("Plain bold\ncentred"));
         QTextCursor inBold(&restored);
         inBold.setPosition(8);
@@ -155,7 +172,7 @@ private slots:
         QCOMPARE(restored.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
         // File > Exit: a normal end leaves no copy behind.
-        xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
+        QVERIFY2(openMenu(QStringLiteral("f")), "the File menu did not open");
         xdotool({QStringLiteral("key"), QStringLiteral("x")});
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, windowTimeout);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);

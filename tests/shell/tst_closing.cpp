@@ -358,7 +358,7 @@ private slots:
         type(f.main->activeDocument()->rtfText(), QStringLiteral("Keep me"));
         const QString run = f.main->journal()->runFolder();
         const auto copies = [&run] { return QDir(run).entryList({QStringLiteral("*.rtf")}, QDir::Files); };
-        QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, 4 * RecoveryJournal::pauseMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, 10000);
 
         f.dialogs.answer(QStringLiteral("cancel"));
         f.trigger("mnuFileExit");

@@ -1,5 +1,6 @@
 // Document windows, the document kinds and the File commands, driven through the main window's menu.
 
+#include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "WhenDialogShows.h"
@@ -21,9 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,12 +37,6 @@ QStringList captions(const ShellFixture& f) {
     for (frmDocument* document : f.documentWindows())
         found << document->windowTitle();
     return found;
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
 }
 
 // Types `text` into the box, then gives the first word bold, the second italic and underline, and centres it.
@@ -65,29 +58,6 @@ void typeFormattedText(RichTextBox* box) {
     centred.setAlignment(Qt::AlignHCenter);
     cursor.mergeBlockFormat(centred);
 }
-
-// While it lives, no file this process writes can grow past `bytes`: a write that crosses the limit stores what fits
-// and the next one fails ("File too large"), as writes on a full disk do.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a refused write is an error, not the end of the program
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool active_ = false;
-};
 
 QTextCharFormat formatAt(const QTextDocument* document, int position) {
     QTextCursor cursor(const_cast<QTextDocument*>(document));
@@ -277,7 +247,7 @@ private slots:
         if (readOnly && ::geteuid() == 0)
             QSKIP("the superuser writes into read-only folders");
         QTemporaryDir machine;
-        writeFile(machine.filePath(QStringLiteral("file")), "a file, not a folder");
+        QVERIFY(writeFile(machine.filePath(QStringLiteral("file")), "a file, not a folder"));
         const QString program = machine.filePath(programFolder);
         QDir().mkpath(program);
         if (readOnly)
@@ -338,10 +308,8 @@ private slots:
         const QString path = QDir(folder).filePath(QStringLiteral("a\"b.gpln"));
         QCOMPARE(f.main->activeDocument()->windowTitle(), path);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("a\"b.gpln")});
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
         QTextDocument reread;
-        QVERIFY(rtf::read(saved.readAll(), reread));
+        QVERIFY(rtf::read(readFile(path), reread));
         QCOMPARE(reread.toPlainText(), QStringLiteral("Level one"));
     }
 
@@ -363,7 +331,7 @@ private slots:
         typeFormattedText(document->rtfText());
         const QString path = f.dir.filePath(file);
         if (!content.isNull())
-            writeFile(path, content);
+            QVERIFY(writeFile(path, content));
 
         f.dialogs.answer(path);
         f.trigger("mnuFileOpen");
@@ -423,7 +391,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/story.rtf");
         const QByteArray good = "{\\rtf1 The good file.}";
-        writeFile(path, good);
+        QVERIFY(writeFile(path, good));
 
         f.dialogs.answer(path);
         {
@@ -437,9 +405,7 @@ private slots:
                  qPrintable(message));
         QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
         QCOMPARE(document->windowTitle(), QStringLiteral("frmDocument"));
-        QFile kept(path);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), good);
+        QCOMPARE(readFile(path), good);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"story.rtf"}));
 
         // Once there is room again the same save goes through.
@@ -461,7 +427,7 @@ private slots:
         QList<QPointer<QTextDocument>> replaced;
         for (int i = 1; i <= 4; ++i) {
             const QString path = f.dir.filePath(QStringLiteral("file%1.rtf").arg(i));
-            writeFile(path, "{\\rtf1 File " + QByteArray::number(i) + "}");
+            QVERIFY(writeFile(path, "{\\rtf1 File " + QByteArray::number(i) + "}"));
             replaced << document->rtfText()->document();
             f.dialogs.answer(path);
             f.trigger("mnuFileOpen");
@@ -506,7 +472,7 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         } else if (kind == QLatin1String("big")) {
             path = f.dir.filePath(QStringLiteral("big.rtf"));
-            writeFile(path, "{\\rtf1 big}");
+            QVERIFY(writeFile(path, "{\\rtf1 big}"));
             QVERIFY(QFile::resize(path, qint64(256) * 1024 * 1024 + 1)); // sparse: takes no room on disk
         }
         QVERIFY(QFileInfo::exists(path));
@@ -587,7 +553,7 @@ private slots:
         ShellFixture f;
         QVERIFY(QDir().mkpath(f.dir.filePath(QStringLiteral("notes"))));
         const QString path = f.dir.filePath(QStringLiteral("notes/from elsewhere.rtf"));
-        writeFile(path, content);
+        QVERIFY(writeFile(path, content));
         f.dialogs.answer(path);
         f.trigger("mnuFileOpen");
         frmDocument* document = f.main->activeDocument();
@@ -618,9 +584,7 @@ private slots:
         QVERIFY(f.dialogs.calls(Kind::MessageBox).isEmpty());
         QCOMPARE(document->windowTitle(), saved ? target : title);
         QTextDocument onDisk;
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(rtf::read(file.readAll(), onDisk).ok);
+        QVERIFY(rtf::read(readFile(target), onDisk).ok);
         QCOMPARE(onDisk.toPlainText().startsWith(QLatin1String("More Text")), saved);
     }
 
@@ -628,7 +592,7 @@ private slots:
     void theQuestionComesOnceAndOnlyForWhatWasRead() {
         ShellFixture f;
         const QString path = f.dir.filePath(QStringLiteral("rich.rtf"));
-        writeFile(path, "{\\rtf1 Text{\\footnote note}}");
+        QVERIFY(writeFile(path, "{\\rtf1 Text{\\footnote note}}"));
         f.main->showDefaultDocument();
         f.dialogs.answer(path);
         f.trigger("mnuFileOpen");
@@ -643,7 +607,7 @@ private slots:
         QCOMPARE(f.dialogs.calls(Kind::Question).size(), 1);
         QCOMPARE(f.dialogs.calls(Kind::SaveFile).size(), 2);
 
-        writeFile(path, "{\\rtf1 Text{\\footnote note}}");
+        QVERIFY(writeFile(path, "{\\rtf1 Text{\\footnote note}}"));
         f.dialogs.answer(path);
         f.trigger("mnuFileOpen");
         f.main->setDefaultDocumentText(QStringLiteral("A generated document"));

@@ -2,6 +2,7 @@
 // pauses, the copy goes when there is nothing left to lose, and what a run that did not end left behind is offered
 // back at the next start.
 
+#include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
@@ -26,10 +27,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -38,29 +37,15 @@ using Kind = ScriptedDialogs::Kind;
 namespace {
 
 // Long enough for a copy written after the pause in typing, on a slow machine.
-constexpr int copyTimeout = 4 * RecoveryJournal::pauseMs + 2000;
-
-QStringList filesIn(const QString& folder, const QString& pattern) {
-    QStringList found;
-    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    found.sort();
-    return found;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+constexpr int copyTimeout = 10000;
 
 QJsonObject sidecarOf(const QString& copy) {
-    return QJsonDocument::fromJson(contentOf(copy.chopped(4) + QStringLiteral(".json"))).object();
+    return QJsonDocument::fromJson(readFile(copy.chopped(4) + QStringLiteral(".json"))).object();
 }
 
 // The document copies this run has on disk.
 QStringList documentCopies(const ShellFixture& f) {
-    return filesIn(f.main->journal()->runFolder(), QStringLiteral("*.rtf"));
+    return filesBelow(f.main->journal()->runFolder(), QStringLiteral("*.rtf"));
 }
 
 void pressToolbar(const ShellFixture& f, const char* key) {
@@ -117,31 +102,6 @@ QString crashedWithADocument(const ShellFixture& after, const QString& text) {
 
 using Edit = std::function<void(ShellFixture&, RichTextBox*)>;
 
-// While it lives, no file this process writes can grow past `bytes`: writes fail ("File too large") as they do on
-// a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a refused write is an error, not the end of the program
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool active_ = false;
-};
-
 } // namespace
 
 class TestRecovery : public QObject {
@@ -192,6 +152,31 @@ private slots:
             box->moveCursor(QTextCursor::Start);
             QTest::keyClick(box, Qt::Key_Delete);
         });
+        // A long file is copied for the journal a slice at a time after it opens; these edits come before that is
+        // done: in what is copied, in what is not, and across both.
+        QTest::newRow("a long file edited before it is all copied") << Edit([](ShellFixture& f, RichTextBox* box) {
+            QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+            for (int i = 0; i < 3000; ++i)
+                rtf += "Paragraph " + QByteArray::number(i) + " with a {\\b bold} word\\par\n";
+            const QString path = f.dir.filePath(QStringLiteral("long.rtf"));
+            QVERIFY(writeFile(path, rtf + "}"));
+            f.dialogs.answer(path);
+            f.trigger("mnuFileOpen");
+            QTest::qWait(10); // the first slices are copied
+            box->moveCursor(QTextCursor::Start);
+            type(box, QStringLiteral("First\nand "));
+            QTextCursor across(box->document()->findBlockByNumber(2));
+            across.setPosition(box->document()->findBlockByNumber(2500).position() + 3, QTextCursor::KeepAnchor);
+            box->setTextCursor(across);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClick(box, Qt::Key_Backspace); // joins the last paragraph copied to the next
+            type(box, QStringLiteral("joined\nsplit"));
+            box->moveCursor(QTextCursor::End);
+            type(box, QStringLiteral("\nLast"));
+            QTest::qWait(10);
+            QTest::keyClick(box, Qt::Key_Up);
+            type(box, QStringLiteral(" near the end"));
+        });
     }
 
     void theCopyIsTheDocumentAsSaved() {
@@ -204,7 +189,7 @@ private slots:
             return;
 
         QTRY_COMPARE_WITH_TIMEOUT(documentCopies(f).size(), 1, copyTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(contentOf(documentCopies(f).first()), document->saveRtf(), copyTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(documentCopies(f).first()), document->saveRtf(), copyTimeout);
         const QJsonObject sidecar = sidecarOf(documentCopies(f).first());
         QCOMPARE(sidecar.value("caption").toString(), document->windowTitle());
     }
@@ -215,9 +200,23 @@ private slots:
         f.trigger("mnuFileNew");
         RichTextBox* box = f.main->activeDocument()->rtfText();
         type(box, QStringLiteral("a"));
-        QTest::qWait(RecoveryJournal::pauseMs / 2);
+        QTest::qWait(ShellFixture::recoveryTiming.pauseMs / 2);
         QVERIFY(documentCopies(f).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(documentCopies(f).size(), 1, copyTimeout);
+    }
+
+    // Typing that never pauses long enough still gets its copy, once it has gone on for a while.
+    void typingOnGetsACopyAfterTheLongestWait() {
+        ShellFixture f;
+        f.trigger("mnuFileNew");
+        RichTextBox* box = f.main->activeDocument()->rtfText();
+        QElapsedTimer typing;
+        typing.start();
+        while (documentCopies(f).isEmpty() && typing.elapsed() < copyTimeout) {
+            type(box, QStringLiteral("a"));
+            QTest::qWait(ShellFixture::recoveryTiming.pauseMs / 2);
+        }
+        QCOMPARE(documentCopies(f).size(), 1);
     }
 
     // A copy goes once its window has nothing left to lose.
@@ -257,7 +256,8 @@ private slots:
         type(box, QStringLiteral("Unsaved words"));
         QTRY_COMPARE_WITH_TIMEOUT(documentCopies(f).size(), 1, copyTimeout);
         act(f, box);
-        QTRY_VERIFY_WITH_TIMEOUT(filesIn(f.main->journal()->runFolder(), QStringLiteral("*.*")).isEmpty(), copyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(filesBelow(f.main->journal()->runFolder(), QStringLiteral("*.*")).isEmpty(),
+                                 copyTimeout);
     }
 
     // The program ending normally leaves nothing in the recovery folder.
@@ -271,7 +271,7 @@ private slots:
         f.trigger("mnuFileExit");
         QCOMPARE(ended.count(), 1);
         f.main.reset();
-        QVERIFY(filesIn(f.recoveryFolder(), QStringLiteral("*")).isEmpty());
+        QVERIFY(filesBelow(f.recoveryFolder(), QStringLiteral("*")).isEmpty());
         QVERIFY(QDir(f.recoveryFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
 
@@ -283,16 +283,16 @@ private slots:
         QWidget* tutorial = find<QWidget>(f.main.get(), "tutsprite");
         RichTextBox* notes = tutorial->findChild<RichTextBox*>();
         type(notes, QStringLiteral("Keep sprites small"));
-        QTRY_COMPARE_WITH_TIMEOUT(filesIn(f.main->journal()->runFolder(), QStringLiteral("*.json")).size(), 1,
+        QTRY_COMPARE_WITH_TIMEOUT(filesBelow(f.main->journal()->runFolder(), QStringLiteral("*.json")).size(), 1,
                                   copyTimeout);
         const QJsonObject sidecar =
-            QJsonDocument::fromJson(contentOf(filesIn(f.main->journal()->runFolder(), "*.json").first())).object();
+            QJsonDocument::fromJson(readFile(filesBelow(f.main->journal()->runFolder(), "*.json").first())).object();
         QCOMPARE(sidecar.value("window").toString(), QStringLiteral("tutsprite"));
         QCOMPARE(sidecar.value("boxes").toObject().toVariantMap(),
                  (QVariantMap{{notes->objectName(), QStringLiteral("Keep sprites small")}}));
 
         click(tutorial, "Command1"); // "Save Your Notes"
-        QTRY_VERIFY_WITH_TIMEOUT(filesIn(f.main->journal()->runFolder(), QStringLiteral("*.json")).size() == 1 &&
+        QTRY_VERIFY_WITH_TIMEOUT(filesBelow(f.main->journal()->runFolder(), QStringLiteral("*.json")).size() == 1 &&
                                      documentCopies(f).size() == 1,
                                  copyTimeout);
         QCOMPARE(sidecarOf(documentCopies(f).first()).value("kind").toString(), QStringLiteral("tutsprite"));
@@ -324,10 +324,10 @@ private slots:
             QCOMPARE(windows[1]->windowTitle(), windows[2]->windowTitle());
             for (frmDocument* window : windows)
                 expected << window->saveRtf();
-            QTRY_COMPARE_WITH_TIMEOUT(filesIn(before.main->journal()->runFolder(), "*.json").size(), 4, copyTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(filesBelow(before.main->journal()->runFolder(), "*.json").size(), 4, copyTimeout);
             QTRY_COMPARE_WITH_TIMEOUT(documentCopies(before).size(), 3, copyTimeout);
             for (int i = 0; i < 3; ++i)
-                QTRY_COMPARE_WITH_TIMEOUT(contentOf(documentCopies(before)[i]), expected[i], copyTimeout);
+                QTRY_COMPARE_WITH_TIMEOUT(readFile(documentCopies(before)[i]), expected[i], copyTimeout);
             crashed = leaveAsCrashed(before.main->journal()->runFolder(), after.recoveryFolder());
         }
 
@@ -364,7 +364,7 @@ private slots:
 
         // The restored windows are kept afresh; what the crashed run left goes.
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(crashed), copyTimeout);
-        QCOMPARE(filesIn(after.main->journal()->runFolder(), "*.json").size(), 4);
+        QCOMPARE(filesBelow(after.main->journal()->runFolder(), "*.json").size(), 4);
         QVERIFY(after.dialogs.calls(Kind::MessageBox).isEmpty());
     }
 
@@ -397,9 +397,7 @@ private slots:
         const QString crashed = crashedWithADocument(after, QStringLiteral("Readable"));
         QVERIFY(!crashed.isEmpty());
         const auto write = [&](const QString& name, const QByteArray& data) {
-            QFile file(crashed + QLatin1Char('/') + name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(data);
+            QVERIFY(writeFile(crashed + QLatin1Char('/') + name, data));
         };
         write("7.json", "not a recovery copy");
         write("8.json", R"({"window": "document", "caption": "Document 3"})"); // its content is missing
@@ -437,7 +435,7 @@ private slots:
         for (const QString& name : unreadable)
             QVERIFY2(QFileInfo::exists(setAside + name) == (answer == QLatin1String("no")), qPrintable(name));
         if (answer == QLatin1String("no"))
-            QCOMPARE(contentOf(setAside + QStringLiteral("9.rtf")), QByteArray("Not RTF at all"));
+            QCOMPARE(readFile(setAside + QStringLiteral("9.rtf")), QByteArray("Not RTF at all"));
 
         // The next start finds nothing to offer or report.
         after.dialogs.clear();
@@ -461,10 +459,7 @@ private slots:
         if (obstacle == QLatin1String("file in the way")) {
             f.main.reset();
             QVERIFY(QDir(f.dir.filePath(QStringLiteral("state"))).removeRecursively());
-            QFile file(f.dir.filePath(QStringLiteral("state")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("a file where the state folder belongs");
-            file.close();
+            QVERIFY(writeFile(f.dir.filePath(QStringLiteral("state")), "a file where the state folder belongs"));
             f.start();
             QCOMPARE(f.main->journal()->runFolder(), QString());
             told += QStringLiteral("the folder \"") + f.recoveryFolder() + QStringLiteral("/run-");
@@ -489,7 +484,7 @@ private slots:
         type(box, QStringLiteral(" and more"));
         click(find<QWidget>(f.main.get(), "Form1"), "Command2");
         type(find<QWidget>(f.main.get(), "tutsprite")->findChild<RichTextBox*>(), QStringLiteral("Notes"));
-        QTest::qWait(2 * RecoveryJournal::pauseMs + 500); // both copies fall due
+        QTest::qWait(2 * ShellFixture::recoveryTiming.pauseMs + 500); // both copies fall due
         limit.reset();
         QCOMPARE(f.dialogs.calls().size(), 1);
         QCOMPARE(box->toPlainText(), QStringLiteral("Unsaved words and more"));

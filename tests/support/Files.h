@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace plotvane::test {
 
 // The whole content of the file at `path`; empty when there is no such file or it cannot be read.
@@ -55,5 +58,30 @@ inline QStringList filesBelow(const QString& folder, const QString& pattern = QS
     found.sort();
     return found;
 }
+
+// While it lives, no file this process writes can grow past `bytes`: a write that crosses the limit stores what fits
+// and the next one fails ("File too large"), as writes on a full disk do.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a refused write is an error, not the end of the program
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
 
 } // namespace plotvane::test

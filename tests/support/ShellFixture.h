@@ -54,14 +54,17 @@ struct ShellFixture {
     }
     QString dataFolder() const { return dir.filePath(QStringLiteral("data")); }
     QString settingsFile() const { return dir.filePath(QStringLiteral("Plotvane.conf")); }
+    // Recovery copies fall due a tenth as soon as for the user, so that tests do not wait seconds for them.
+    static constexpr RecoveryTiming recoveryTiming{.pauseMs = 200, .maxWaitMs = 500};
     QString recoveryFolder() const { return dir.filePath(QStringLiteral("state/Plotvane/recovery")); }
     // Empty until a test puts dictionaries there: spelling is off, whatever the machine has installed.
     QString dictionaryFolder() const { return dir.filePath(QStringLiteral("hunspell")); }
 
     // What the program hands its windows, with this fixture's doubles: as main() puts it together.
     AppContext context() {
-        return AppContext{*shown,       *settings,    programFolder(),  processes,          registry,
-                          &Form1::show, dataFolder(), recoveryFolder(), &Form1::openWindow, dictionaryFolder()};
+        return AppContext{*shown,        *settings,    programFolder(),  processes,          registry,
+                          &Form1::show,  dataFolder(), recoveryFolder(), &Form1::openWindow, dictionaryFolder(),
+                          recoveryTiming};
     }
 
     // Starts (or starts again, after a close) the main window on the same settings and program folder.
