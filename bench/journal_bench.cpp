@@ -10,6 +10,8 @@
 // attend to its event loop. Each run types into both windows, in turns; after one run that is not counted, the medians
 // of N runs (5 by default) are compared:
 //     on/off  the longest stall with the journal vs. without (target <= 1.2)
+// Before typing it opens the file into each window in turns, N times after one that is not counted, and compares the
+// median time File > Open takes until the window shows it (target <= 1.1).
 // At the end it checks that the copy on disk is the document as File > Save writes it.
 
 #include "BenchSupport.h"
@@ -119,14 +121,30 @@ int main(int argc, char* argv[]) {
         mains[mode]->resize(1024, 768);
         mains[mode]->show();
         documents[mode] = mains[mode]->CreateDocumentWindow();
-        QElapsedTimer opening;
-        opening.start();
-        mains[mode]->mnuFileOpen_Click();
+    }
+    // File > Open until the window shows what it opened, into each window in turns; the last opening stays.
+    std::vector<double> openings[2];
+    for (int run = 0; run <= runs; ++run) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int mode = (run + turn) % 2;
+            QElapsedTimer opening;
+            opening.start();
+            mains[mode]->mnuFileOpen_Click();
+            QApplication::processEvents();
+            if (run > 0)
+                openings[mode].push_back(opening.nsecsElapsed() / 1e6);
+        }
+    }
+    for (int mode = 0; mode < 2; ++mode) {
         boxes[mode] = documents[mode]->rtfText();
-        std::printf("opened %s (journal %s): %.2f s, %d characters\n", qPrintable(QFileInfo(path).fileName()),
-                    mode == 0 ? "on" : "off", opening.nsecsElapsed() / 1e9, boxes[mode]->document()->characterCount());
         at[mode] = boxes[mode]->document()->characterCount() / 2;
     }
+    const double openOn = median(openings[0]);
+    const double openOff = median(openings[1]);
+    std::printf("File > Open of %s, %d characters, until the window shows (median of %d runs):\n",
+                qPrintable(QFileInfo(path).fileName()), boxes[0]->document()->characterCount(), runs);
+    std::printf("  journal on   %8.1f ms\n  journal off  %8.1f ms\n  on/off       %8.2f   target <= 1.1: %s\n", openOn,
+                openOff, openOn / openOff, openOn / openOff <= 1.1 ? "met" : "NOT met");
 
     std::vector<double> stalls[2];
     int copies = 0;
