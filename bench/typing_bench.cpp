@@ -9,18 +9,24 @@
 // as every document window does; in the other that tracking is cut off. It prints the time per character for each and
 // their ratio:
 //     on/off  typing with the toolbar following the selection vs. without (target <= 1.2)
+// Then, in the first window alone, typing with the status bar's word count kept up to date against typing with the
+// word count turned off, in turns, at the same three places (the count of the whole text finished before each run
+// with it on):
+//     on/off  typing with the word count vs. without (target <= 1.1)
 // Every time is the best of N runs (3 by default) after one run that is not counted; the typed text is removed
 // again after each run, and the two windows take turns.
 
 #include "BenchSupport.h"
 #include "platform/SettingsStore.h"
 #include "shell/RichTextBox.h"
+#include "shell/WordCount.h"
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -121,5 +127,46 @@ int main(int argc, char* argv[]) {
     }
     std::printf("\nper character, best of %d runs of %d characters; target on/off <= 1.2: %s\n", runs, chars,
                 withinTarget ? "met" : "NOT met");
+
+    // The word count, on and off in turns in the same window.
+    plotvane::RichTextBox* box = boxes[0];
+    auto* words = box->findChild<plotvane::WordCount*>(QString(), Qt::FindDirectChildrenOnly);
+    main.clientArea()->setActiveSubWindow(plotvane::Workspace::frameOf(box->parentWidget()));
+    std::printf("\n%-8s %16s %16s %8s\n", "caret", "word count on", "word count off", "on/off");
+    bool countWithinTarget = true;
+    for (const Place& place : places) {
+        double best[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+        for (int run = 0; run <= runs; ++run) {
+            for (int mode = 0; mode < 2; ++mode) {
+                words->setEnabled(mode == 0);
+                while (mode == 0 && !words->isComplete())
+                    QApplication::processEvents(QEventLoop::AllEvents, 5);
+                const int last = box->document()->characterCount() - 1;
+                const int at = int(last * place.fraction);
+                QTextCursor caret(box->document());
+                caret.setPosition(at);
+                box->setTextCursor(caret);
+                box->ensureCursorVisible();
+                QApplication::processEvents();
+
+                const double seconds = typeCharacters(box, chars);
+                if (run > 0)
+                    best[mode] = std::min(best[mode], seconds);
+
+                QTextCursor typed(box->document());
+                typed.setPosition(at);
+                typed.setPosition(at + chars, QTextCursor::KeepAnchor);
+                typed.removeSelectedText();
+            }
+        }
+        const double on = best[0] / chars * 1e6;
+        const double off = best[1] / chars * 1e6;
+        const double ratio = on / off;
+        countWithinTarget = countWithinTarget && ratio <= 1.1;
+        std::printf("%-8s %13.1f us %13.1f us %8.2f\n", place.name, on, off, ratio);
+    }
+    words->setEnabled(true);
+    std::printf("\nper character, best of %d runs of %d characters; target on/off <= 1.1: %s\n", runs, chars,
+                countWithinTarget ? "met" : "NOT met");
     return 0;
 }

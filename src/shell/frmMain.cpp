@@ -6,8 +6,10 @@
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
 #include "shell/ButtonKeys.h"
+#include "shell/FindBar.h"
 #include "shell/RecoveryJournal.h"
 #include "shell/RichTextBox.h"
+#include "shell/WordCount.h"
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
 #include "shell/frmDocument.h"
@@ -37,6 +39,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -104,7 +107,7 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Plotvane"));
     area_->setObjectName(QStringLiteral("MDIClient"));
     area_->setBackground(Qt::black);
-    setCentralWidget(area_);
+    createFindBar();
     spelling_ = std::make_unique<Spelling>(context_.dialogs, context_.settings, context_.dictionaryFolder,
                                            context_.dataFolder, this);
 
@@ -128,6 +131,9 @@ frmMain::frmMain(const AppContext& context, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+    // The find bar follows the active document window; it goes first, while the windows it asks about still exist.
+    delete findBar_;
+    findBar_ = nullptr;
     // The child windows close after this destructor; their activation must no longer reach the toolbar.
     disconnect(area_, nullptr, this, nullptr);
     // The program ends normally: nothing is left to recover.
@@ -193,6 +199,22 @@ void frmMain::createMenus() {
             &QAction::triggered, this, &frmMain::mnuEditCopy_Click);
     connect(addItem(edit, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V)),
             &QAction::triggered, this, &frmMain::mnuEditPaste_Click);
+    // Undo and Redo, then finding and replacing in the active document window.
+    addBar(edit, "mnuEditBar0");
+    connect(addItem(edit, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
+            &QAction::triggered, this, &frmMain::mnuEditUndo_Click);
+    connect(addItem(edit, "mnuEditRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y)),
+            &QAction::triggered, this, &frmMain::mnuEditRedo_Click);
+    addBar(edit, "mnuEditBar1");
+    connect(addItem(edit, "mnuEditFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, [this] { mnuEditFind_Click(false); });
+    connect(addItem(edit, "mnuEditFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, [this] { mnuEditFindNext_Click(true); });
+    connect(
+        addItem(edit, "mnuEditFindPrevious", QStringLiteral("Find Pre&vious"), QKeySequence(Qt::SHIFT | Qt::Key_F3)),
+        &QAction::triggered, this, [this] { mnuEditFindNext_Click(false); });
+    connect(addItem(edit, "mnuEditReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H)),
+            &QAction::triggered, this, [this] { mnuEditFind_Click(true); });
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -283,8 +305,13 @@ void frmMain::createStatusBar() {
     clockTime_ = new QLabel(bar);
     clockTime_->setObjectName(QStringLiteral("sbStatusBar_3"));
     bar->addWidget(copyright, 1);
+    // The words and characters of the active document window, before the date.
+    sbWords_ = new QLabel(bar);
+    sbWords_->setObjectName(QStringLiteral("sbWords"));
+    bar->addPermanentWidget(sbWords_);
     bar->addPermanentWidget(clockDate_);
     bar->addPermanentWidget(clockTime_);
+    connect(area_, &QMdiArea::subWindowActivated, this, &frmMain::showWordCount);
 
     // The date and time panels follow the clock.
     clock_ = new QTimer(this);
@@ -293,6 +320,32 @@ void frmMain::createStatusBar() {
     connect(clock_, &QTimer::timeout, this, &frmMain::updateClock);
     clock_->start();
     updateClock();
+}
+
+// The find bar lies below the child windows, hidden until Edit > Find or Replace shows it.
+void frmMain::createFindBar() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmMainClient"));
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(area_, 1);
+    findBar_ = new FindBar(
+        [this]() -> RichTextBox* {
+            const frmDocument* document = activeDocument();
+            return document ? document->rtfText() : nullptr;
+        },
+        client);
+    column->addWidget(findBar_);
+    setCentralWidget(client);
+    connect(area_, &QMdiArea::subWindowActivated, findBar_, &FindBar::targetChanged);
+}
+
+void frmMain::showWordCount() {
+    const frmDocument* document = activeDocument();
+    const WordCount* words =
+        document ? document->rtfText()->findChild<WordCount*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    sbWords_->setText(words ? words->text() : QString());
 }
 
 void frmMain::updateClock() {
@@ -320,6 +373,11 @@ frmDocument* frmMain::defaultDocument() {
 
 void frmMain::prepareDocument(frmDocument& document) {
     followSelection(document);
+    addAttributeKeys(document);
+    connect(&document, &frmDocument::contentReplaced, findBar_, &FindBar::targetChanged);
+    auto* words = new WordCount(*document.rtfText());
+    connect(&document, &frmDocument::contentReplaced, words, &WordCount::restart);
+    connect(words, &WordCount::changed, this, &frmMain::showWordCount);
     document.setCloseGuard([this](frmDocument& closing) { return mayCloseDocument(closing); });
     spelling_->attach(document.rtfText());
     if (journal_)
@@ -532,6 +590,47 @@ void frmMain::mnuEditCopy_Click() {
 void frmMain::mnuEditPaste_Click() {
     if (frmDocument* document = activeDocument())
         document->rtfText()->pasteClipboard();
+}
+
+void frmMain::mnuEditUndo_Click() {
+    if (frmDocument* document = activeDocument())
+        document->rtfText()->undo();
+}
+
+void frmMain::mnuEditRedo_Click() {
+    if (frmDocument* document = activeDocument())
+        document->rtfText()->redo();
+}
+
+void frmMain::mnuEditFind_Click(bool withReplace) {
+    if (activeDocument())
+        findBar_->open(withReplace);
+}
+
+void frmMain::mnuEditFindNext_Click(bool forward) {
+    if (!activeDocument())
+        return;
+    if (forward)
+        findBar_->findNext();
+    else
+        findBar_->findPrevious();
+}
+
+// In a document window, Ctrl+B, Ctrl+I and Ctrl+U do what Bold, Italic and Underline do, and Ctrl+L, Ctrl+E and
+// Ctrl+R what the alignment buttons do.
+void frmMain::addAttributeKeys(frmDocument& document) {
+    const std::pair<const char*, QKeyCombination> keys[] = {
+        {"Bold", Qt::CTRL | Qt::Key_B},       {"Italic", Qt::CTRL | Qt::Key_I}, {"Underline", Qt::CTRL | Qt::Key_U},
+        {"Align Left", Qt::CTRL | Qt::Key_L}, {"Center", Qt::CTRL | Qt::Key_E}, {"Align Right", Qt::CTRL | Qt::Key_R},
+    };
+    for (const auto& [key, combination] : keys) {
+        auto* action = new QAction(&document);
+        action->setShortcut(combination);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        document.addAction(action);
+        const QString name = QString::fromLatin1(key);
+        connect(action, &QAction::triggered, this, [this, name] { applyAttribute(name); });
+    }
 }
 
 void frmMain::mnuFilePrint_Click() {

@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace plotvane {
 
+class FindBar;
 class RecoveryJournal;
 class Spelling;
 class Workspace;
@@ -79,6 +80,11 @@ public:
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    // Find, Find Next, Find Previous and Replace, on the active document window only.
+    void mnuEditFind_Click(bool withReplace);
+    void mnuEditFindNext_Click(bool forward);
     void mnuHelpContents_Click();
     void mnuSM_Click();
     void tbToolBar_ButtonClick(const QString& key);
@@ -108,6 +114,9 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void createFindBar();
+    void showWordCount();
+    void addAttributeKeys(frmDocument& document);
     void prepareDocument(frmDocument& document);
     void followSelection(const frmDocument& document);
     void applyAttribute(const QString& key);
@@ -139,6 +148,8 @@ private:
     QHash<QString, QAction*> buttons_; // the toolbar's buttons by key
     SelectionAttributes toolbarState_; // what Bold, Italic, Underline and the alignment buttons show
     QLabel* Label1_ = nullptr;
+    FindBar* findBar_ = nullptr;
+    QLabel* sbWords_ = nullptr;
     QLabel* clockDate_ = nullptr;
     QLabel* clockTime_ = nullptr;
     QTimer* clock_ = nullptr;

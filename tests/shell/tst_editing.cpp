@@ -604,6 +604,69 @@ private slots:
         QVERIFY(!pressed(f, key));
     }
 
+    // In a document window the keys do what the buttons do, and the buttons keep their tooltips.
+    void keysDoWhatTheAttributeAndAlignmentButtonsDo_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("look"); // Bold, Italic, Underline, Align Left, Center, Align Right after the key
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << "Bold"
+                                << "100000";
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << "Italic"
+                                << "010000";
+        QTest::newRow("Ctrl+U") << int(Qt::Key_U) << "Underline"
+                                << "001000";
+        QTest::newRow("Ctrl+L") << int(Qt::Key_L) << "Align Left"
+                                << "000100";
+        QTest::newRow("Ctrl+E") << int(Qt::Key_E) << "Center"
+                                << "000010";
+        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << "Align Right"
+                                << "000001";
+    }
+    void keysDoWhatTheAttributeAndAlignmentButtonsDo() {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(QString, look);
+        ShellFixture f;
+        const QByteArray rtf = "{\\rtf1\\ansi\\qj one two\\par three\\par}";
+        // The button, in one window.
+        RichTextBox* byButton = newDocument(f);
+        loadRtf(byButton, rtf);
+        select(byButton, 4, 11); // from "two" into "three"
+        f.trigger(QStringLiteral("tbToolBar_") + button);
+        const QByteArray clicked = qobject_cast<frmDocument*>(byButton->parentWidget())->saveRtf();
+        QCOMPARE(f.action(QStringLiteral("tbToolBar_") + button)->toolTip(), button);
+
+        // The key, in another: the same document, the same look of the toolbar.
+        RichTextBox* byKey = newDocument(f);
+        loadRtf(byKey, rtf);
+        select(byKey, 4, 11);
+        QTest::keyClick(byKey, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(toolbarLook(f), look);
+        QCOMPARE(qobject_cast<frmDocument*>(byKey->parentWidget())->saveRtf(), clicked);
+        QCOMPARE(byKey->toPlainText(), QStringLiteral("one two\nthree"));
+
+        // Pressed again, an attribute comes off; an alignment stays.
+        QTest::keyClick(byKey, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(toolbarLook(f), look.left(3).contains(QLatin1Char('1')) ? QStringLiteral("000000") : look);
+    }
+
+    // Without a document window in front the keys change nothing.
+    void attributeKeysNeedADocumentWindow() {
+        ShellFixture f;
+        RichTextBox* box = newDocument(f);
+        QTest::keyClicks(box, QStringLiteral("text"));
+        select(box, 0, 4);
+        const Qt::Alignment alignment = alignmentOfParagraph(box, 0);
+        f.trigger("mnuSM");
+        QWidget* menuForm = f.main->workspace().activeWindow();
+        QVERIFY(qobject_cast<Form1*>(menuForm));
+        for (const Qt::Key key : {Qt::Key_B, Qt::Key_I, Qt::Key_U, Qt::Key_E, Qt::Key_R})
+            QTest::keyClick(menuForm, key, Qt::ControlModifier);
+        QVERIFY(!formatAt(box, 1).font().bold());
+        QVERIFY(!formatAt(box, 1).fontItalic());
+        QCOMPARE(alignmentOfParagraph(box, 0), alignment);
+    }
+
     void attributeAtTheCaretAppliesToWhatIsTypedNext() {
         ShellFixture f;
         RichTextBox* box = newDocument(f);

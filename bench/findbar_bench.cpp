@@ -1,0 +1,152 @@
+// Find bar benchmark, run on demand:
+//
+//     findbar_bench [path/to/big.rtf] [--runs N] [--every MS]
+//
+// It opens big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, about 10 MB; without that file,
+// a generated document of the same size and mix) through File > Open, caret at the start, opens Edit > Replace and
+// types words into the find box at a typist's pace (a key every 100 ms): a frequent one ("the"), a less frequent one
+// ("window") and one the text does not hold ("lighthouse"), so that each keystroke finds again, counts again and
+// marks the matches shown. It measures the longest event-loop stall meanwhile, until the count of the last word
+// shows: the longest time the program's thread could not attend to its event loop. The baseline, in the same run
+// and window, is the same word typed at the same pace into the bar's replace box, which starts no search. After one
+// run that is not counted, the medians of N runs (5 by default) are printed with their ratio; the target is a
+// longest stall of at most 50 ms while finding. It also prints how long the count took to show after the last key.
+
+#include "BenchSupport.h"
+#include "platform/SettingsStore.h"
+#include "shell/RichTextBox.h"
+#include "shell/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Typing {
+    double longestStallMs = 0;
+    double shownAfterMs = 0; // from the last key until the status shows the count
+};
+
+// Types `word` into `box`, one key every `everyMs`, then waits until `done()` or 10 s; a probe timer due every
+// millisecond notes the longest gap between its runs.
+Typing typeWord(QLineEdit* box, const QString& word, int everyMs, const std::function<bool()>& done) {
+    Typing result;
+    QEventLoop loop;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer sinceProbe;
+    QElapsedTimer sinceLastKey;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (sinceProbe.isValid())
+            result.longestStallMs = std::max(result.longestStallMs, sinceProbe.nsecsElapsed() / 1e6 - 1.0);
+        sinceProbe.start();
+        if (sinceLastKey.isValid() && (done() || sinceLastKey.elapsed() > 10000)) {
+            result.shownAfterMs = sinceLastKey.nsecsElapsed() / 1e6;
+            loop.quit();
+        }
+    });
+    QTimer keys;
+    keys.setTimerType(Qt::PreciseTimer);
+    int typed = 0;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        QTest::keyClick(box, word.at(typed).toLatin1());
+        if (++typed == word.size()) {
+            keys.stop();
+            sinceLastKey.start();
+        }
+    });
+    probe.start(1);
+    keys.start(everyMs);
+    loop.exec();
+    return result;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int runs = 5;
+    int everyMs = 100;
+    const QString path = plotvane::bench::bigDocumentArguments({{"--runs", &runs}, {"--every", &everyMs}});
+    if (path.isEmpty())
+        return 2;
+
+    QTemporaryDir dir;
+    plotvane::bench::BenchDialogs dialogs(path);
+    plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
+    plotvane::frmMain main(plotvane::AppContext{.dialogs = dialogs,
+                                                .settings = settings,
+                                                .programFolder = dir.path(),
+                                                .dataFolder = dir.filePath(QStringLiteral("data"))});
+    main.resize(1024, 768);
+    main.show();
+    plotvane::frmDocument* document = main.CreateDocumentWindow();
+    main.mnuFileOpen_Click();
+    plotvane::RichTextBox* box = document->rtfText();
+    std::printf("opened %s: %d characters\n", qPrintable(QFileInfo(path).fileName()),
+                box->document()->characterCount());
+    QTest::qWait(2000); // the window settles: layout of the first pages, the first word count
+
+    main.findChild<QAction*>(QStringLiteral("mnuEditReplace"))->trigger();
+    auto* txtFind = main.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    auto* txtReplace = main.findChild<QLineEdit*>(QStringLiteral("txtReplace"));
+    auto* status = main.findChild<QLabel*>(QStringLiteral("lblFindStatus"));
+
+    const QStringList words = {QStringLiteral("the"), QStringLiteral("window"), QStringLiteral("lighthouse")};
+    std::printf("\n%-12s %18s %18s %8s %16s\n", "word", "stall, finding", "stall, baseline", "ratio", "count shown");
+    bool withinTarget = true;
+    for (const QString& word : words) {
+        std::vector<double> stalls[2];
+        std::vector<double> shown;
+        for (int run = 0; run <= runs; ++run) {
+            for (int mode = 0; mode < 2; ++mode) {
+                QLineEdit* target = mode == 0 ? txtFind : txtReplace;
+                // From the start of the text, with empty boxes.
+                QTextCursor caret(box->document());
+                box->setTextCursor(caret);
+                txtFind->clear();
+                txtReplace->clear();
+                status->clear();
+                target->setFocus();
+                QTest::qWait(300);
+                const Typing typing =
+                    typeWord(target, word, everyMs, [&] { return mode == 1 || !status->text().isEmpty(); });
+                if (run == 0)
+                    continue; // warming up
+                stalls[mode].push_back(typing.longestStallMs);
+                if (mode == 0)
+                    shown.push_back(typing.shownAfterMs);
+            }
+        }
+        const double finding = median(stalls[0]);
+        const double baseline = median(stalls[1]);
+        withinTarget = withinTarget && finding <= 50;
+        std::printf("%-12s %15.1f ms %15.1f ms %8.2f %13.0f ms   (%s)\n", qPrintable(word), finding, baseline,
+                    finding / std::max(baseline, 0.1), median(shown), qPrintable(status->text()));
+    }
+    std::printf("\nlongest event-loop stall while typing a word into the find box, one key every %d ms, median of %d "
+                "runs; target <= 50 ms: %s\n",
+                everyMs, runs, withinTarget ? "met" : "NOT met");
+    return 0;
+}

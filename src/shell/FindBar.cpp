@@ -1,0 +1,623 @@
+#include "shell/FindBar.h"
+
+#include "shell/Look.h"
+#include "shell/RichTextBox.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <limits>
+#include <numeric>
+
+namespace plotvane {
+
+namespace {
+
+// How long a find or a count may hold the event loop before it lets the program go on.
+constexpr qint64 huntSliceMs = 8;
+constexpr qint64 countSliceMs = 4;
+// The pause after a change of the text before the matches are counted again.
+constexpr int recountDelayMs = 250;
+// The most paragraphs whose matches are marked: more than a screen can show.
+constexpr int maxMarkedBlocks = 400;
+// Selected words longer than this do not go into the find box.
+constexpr int maxTakenSelection = 200;
+
+const QColor markColour(255, 255, 0);
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption) {
+    auto* check = new QCheckBox(caption, parent);
+    check->setObjectName(QString::fromLatin1(name));
+    return check;
+}
+
+// Replaces [start, end) of the document with `text` in the character format of the first character replaced.
+void replaceKeepingFormat(QTextDocument* document, int start, int end, const QString& text) {
+    QTextCursor cursor(document);
+    cursor.setPosition(start + 1); // the format of the character before the cursor
+    const QTextCharFormat format = cursor.charFormat();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(text, format);
+}
+
+} // namespace
+
+FindBar::FindBar(std::function<RichTextBox*()> target, QWidget* parent)
+    : QWidget(parent), target_(std::move(target)), txtFind_(new QLineEdit(this)), txtReplace_(new QLineEdit(this)),
+      lblReplace_(new QLabel(QStringLiteral("Rep&lace with:"), this)),
+      chkMatchCase_(makeCheck(this, "chkMatchCase", QStringLiteral("Match &case"))),
+      chkWholeWords_(makeCheck(this, "chkWholeWords", QStringLiteral("&Whole words"))),
+      chkRegex_(makeCheck(this, "chkRegex", QStringLiteral("Regular e&xpression"))),
+      cmdFindNext_(makeButton(this, "cmdFindNext", QStringLiteral("&Next"))),
+      cmdFindPrevious_(makeButton(this, "cmdFindPrevious", QStringLiteral("&Previous"))),
+      cmdReplace_(makeButton(this, "cmdReplace", QStringLiteral("&Replace"))),
+      cmdReplaceAll_(makeButton(this, "cmdReplaceAll", QStringLiteral("Replace &all"))),
+      lblFindStatus_(new QLabel(this)), cmdFindClose_(makeButton(this, "cmdFindClose", QStringLiteral("\u00d7"))) {
+    setObjectName(QStringLiteral("findBar"));
+    setAccessibleName(QStringLiteral("Find bar"));
+    look::applyWindowLook(this);
+
+    auto* lblFind = new QLabel(QStringLiteral("Fin&d:"), this);
+    lblFind->setObjectName(QStringLiteral("lblFind"));
+    lblFind->setBuddy(txtFind_);
+    lblReplace_->setObjectName(QStringLiteral("lblReplace"));
+    lblReplace_->setBuddy(txtReplace_);
+    txtFind_->setObjectName(QStringLiteral("txtFind"));
+    txtFind_->setAccessibleName(QStringLiteral("Find"));
+    txtReplace_->setObjectName(QStringLiteral("txtReplace"));
+    txtReplace_->setAccessibleName(QStringLiteral("Replace with"));
+    for (QLineEdit* box : {txtFind_, txtReplace_}) {
+        box->setMaxLength(std::numeric_limits<int>::max());
+        box->setMinimumWidth(220);
+        box->installEventFilter(this);
+    }
+    cmdFindNext_->setToolTip(QStringLiteral("Find the next match (F3, Enter)"));
+    cmdFindPrevious_->setToolTip(QStringLiteral("Find the previous match (Shift+F3, Shift+Enter)"));
+    lblFindStatus_->setObjectName(QStringLiteral("lblFindStatus"));
+    lblFindStatus_->setMinimumWidth(160);
+    cmdFindClose_->setToolTip(QStringLiteral("Close the find bar (Esc)"));
+    cmdFindClose_->setAccessibleName(QStringLiteral("Close the find bar"));
+    cmdFindClose_->setFixedWidth(cmdFindClose_->sizeHint().height() + 4);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(4);
+    layout->addWidget(lblFind, 0, 0);
+    layout->addWidget(txtFind_, 0, 1);
+    layout->addWidget(cmdFindNext_, 0, 2);
+    layout->addWidget(cmdFindPrevious_, 0, 3);
+    layout->addWidget(chkMatchCase_, 0, 4);
+    layout->addWidget(chkWholeWords_, 0, 5);
+    layout->addWidget(chkRegex_, 0, 6);
+    layout->addWidget(lblFindStatus_, 0, 7);
+    layout->addWidget(cmdFindClose_, 0, 8);
+    layout->addWidget(lblReplace_, 1, 0);
+    layout->addWidget(txtReplace_, 1, 1);
+    layout->addWidget(cmdReplace_, 1, 2);
+    layout->addWidget(cmdReplaceAll_, 1, 3);
+    layout->setColumnStretch(7, 1);
+
+    // The keyboard goes from the boxes to the commands that use them, then to the choices.
+    QWidget::setTabOrder(txtFind_, txtReplace_);
+    QWidget::setTabOrder(txtReplace_, cmdFindNext_);
+    QWidget::setTabOrder(cmdFindNext_, cmdFindPrevious_);
+    QWidget::setTabOrder(cmdFindPrevious_, cmdReplace_);
+    QWidget::setTabOrder(cmdReplace_, cmdReplaceAll_);
+    QWidget::setTabOrder(cmdReplaceAll_, chkMatchCase_);
+    QWidget::setTabOrder(chkMatchCase_, chkWholeWords_);
+    QWidget::setTabOrder(chkWholeWords_, chkRegex_);
+    QWidget::setTabOrder(chkRegex_, cmdFindClose_);
+
+    connect(txtFind_, &QLineEdit::textEdited, this, &FindBar::textEdited);
+    for (QCheckBox* check : {chkMatchCase_, chkWholeWords_, chkRegex_})
+        connect(check, &QCheckBox::toggled, this, &FindBar::textEdited);
+    connect(cmdFindNext_, &QPushButton::clicked, this, &FindBar::findNext);
+    connect(cmdFindPrevious_, &QPushButton::clicked, this, &FindBar::findPrevious);
+    connect(cmdReplace_, &QPushButton::clicked, this, &FindBar::replaceOne);
+    connect(cmdReplaceAll_, &QPushButton::clicked, this, &FindBar::replaceAll);
+    connect(cmdFindClose_, &QPushButton::clicked, this, &FindBar::closeBar);
+
+    for (QTimer* timer : {&huntTimer_, &countTimer_, &recountTimer_, &marksTimer_}) {
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+    }
+    recountTimer_.setInterval(recountDelayMs);
+    marksTimer_.setInterval(20);
+    connect(&huntTimer_, &QTimer::timeout, this, &FindBar::continueHunt);
+    connect(&countTimer_, &QTimer::timeout, this, &FindBar::continueCount);
+    connect(&recountTimer_, &QTimer::timeout, this, &FindBar::restartCount);
+    connect(&marksTimer_, &QTimer::timeout, this, &FindBar::markVisible);
+    hide();
+}
+
+void FindBar::open(bool withReplace) {
+    if (!sync())
+        return;
+    lblReplace_->setVisible(withReplace);
+    txtReplace_->setVisible(withReplace);
+    cmdReplace_->setVisible(withReplace);
+    cmdReplaceAll_->setVisible(withReplace);
+    const QTextCursor selection = box_->textCursor();
+    const QString selected = selection.selectedText();
+    if (!selected.isEmpty() && selected.size() <= maxTakenSelection && !selected.contains(QChar::ParagraphSeparator) &&
+        !selected.contains(QChar::LineSeparator) && !selected.contains(QChar::ObjectReplacementCharacter))
+        txtFind_->setText(chkRegex_->isChecked() ? QRegularExpression::escape(selected) : selected);
+    origin_ = selection.selectionStart();
+    show();
+    txtFind_->setFocus(Qt::ShortcutFocusReason);
+    txtFind_->selectAll();
+
+    rebuildPattern();
+    huntTimer_.stop();
+    hunt_.running = false;
+    // The selection is the match the count starts from when it is one.
+    current_ = {};
+    if (selectionIsMatch())
+        current_ = {selection.selectionStart(), selection.selectionEnd()};
+    countShown_ = current_.start >= 0;
+    setStatus(pattern_.isValid() ? QString() : pattern_.error());
+    restartCount();
+    scheduleMarks();
+}
+
+// Whether the box's selection is a match of the pattern.
+bool FindBar::selectionIsMatch() const {
+    const QTextCursor selection = box_->textCursor();
+    if (!selection.hasSelection() || !pattern_.isUsable())
+        return false;
+    const QTextBlock block = box_->document()->findBlock(selection.selectionStart());
+    const QString text = block.text();
+    const qsizetype end = selection.selectionEnd() - block.position();
+    return end <= text.size() && pattern_.matchesAt(text, selection.selectionStart() - block.position(), end);
+}
+
+void FindBar::closeBar() {
+    const QPointer<RichTextBox> box = box_;
+    hide();
+    if (box)
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+void FindBar::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    huntTimer_.stop();
+    hunt_.running = false;
+    countTimer_.stop();
+    recountTimer_.stop();
+    count_ = {};
+    clearMarks();
+}
+
+void FindBar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeBar();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == txtFind_ || watched == txtReplace_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (enter && modifiers == Qt::NoModifier) {
+            findNext();
+            return true;
+        }
+        if (enter && modifiers == Qt::ShiftModifier) {
+            findPrevious();
+            return true;
+        }
+    }
+    if (box_ && watched == box_->viewport() && event->type() == QEvent::Resize)
+        scheduleMarks();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Follows the active document window; false when there is none.
+bool FindBar::sync() {
+    RichTextBox* now = target_ ? target_() : nullptr;
+    if (now != box_ || (now && now->document() != document_)) {
+        detach();
+        box_ = now;
+        attach();
+    }
+    return box_ != nullptr;
+}
+
+void FindBar::targetChanged() {
+    sync();
+}
+
+void FindBar::attach() {
+    if (!box_)
+        return;
+    document_ = box_->document();
+    origin_ = box_->textCursor().selectionStart();
+    connections_ << connect(box_, &QTextEdit::textChanged, this, [this] {
+        if (!sync())
+            return;
+        // Paragraphs found or counted may be gone: start again once the typing pauses.
+        huntTimer_.stop();
+        hunt_.running = false;
+        countTimer_.stop();
+        count_ = {};
+        current_ = {};
+        if (isVisible() && pattern_.isUsable())
+            recountTimer_.start();
+        scheduleMarks();
+    });
+    connections_ << connect(box_, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (selecting_ || !sync())
+            return;
+        origin_ = box_->textCursor().selectionStart();
+    });
+    connections_ << connect(box_->verticalScrollBar(), &QScrollBar::valueChanged, this, &FindBar::scheduleMarks);
+    connections_ << connect(box_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FindBar::scheduleMarks);
+    box_->viewport()->installEventFilter(this);
+    if (isVisible()) {
+        restartCount();
+        scheduleMarks();
+    }
+}
+
+void FindBar::detach() {
+    clearMarks();
+    for (const QMetaObject::Connection& connection : std::as_const(connections_))
+        disconnect(connection);
+    connections_.clear();
+    if (box_)
+        box_->viewport()->removeEventFilter(this);
+    huntTimer_.stop();
+    hunt_ = {};
+    countTimer_.stop();
+    recountTimer_.stop();
+    count_ = {};
+    current_ = {};
+    box_ = nullptr;
+    document_ = nullptr;
+}
+
+void FindBar::rebuildPattern() {
+    pattern_ = SearchPattern(txtFind_->text(), {.matchCase = chkMatchCase_->isChecked(),
+                                                .wholeWords = chkWholeWords_->isChecked(),
+                                                .regex = chkRegex_->isChecked()});
+}
+
+// The find box or a choice changed: find again from where typing started.
+void FindBar::textEdited() {
+    rebuildPattern();
+    setStatus(QString());
+    huntTimer_.stop();
+    hunt_.running = false;
+    countTimer_.stop();
+    count_ = {};
+    current_ = {};
+    countShown_ = false;
+    if (!sync()) {
+        setStatus(pattern_.isValid() ? QString() : pattern_.error());
+        return;
+    }
+    if (!pattern_.isValid()) {
+        setStatus(pattern_.error());
+        clearMarks();
+        return;
+    }
+    if (pattern_.isEmpty()) {
+        setStatus(QString());
+        clearMarks();
+        // Back to where typing started.
+        QTextCursor caret(box_->document());
+        caret.setPosition(std::min(origin_, box_->document()->characterCount() - 1));
+        const QScopedValueRollback<bool> ours(selecting_, true);
+        box_->setTextCursor(caret);
+        return;
+    }
+    startHunt(Direction::Forward, Origin::Typed, origin_);
+    restartCount();
+    scheduleMarks();
+}
+
+void FindBar::findNext() {
+    rebuildPattern();
+    if (!sync())
+        return;
+    if (pattern_.isEmpty() && isHidden()) {
+        open(false); // nothing to look for yet: the user says what
+        return;
+    }
+    if (!pattern_.isUsable()) {
+        setStatus(pattern_.isValid() ? QString() : pattern_.error());
+        return;
+    }
+    show();
+    startHunt(Direction::Forward, Origin::Asked, box_->textCursor().selectionEnd());
+}
+
+void FindBar::findPrevious() {
+    rebuildPattern();
+    if (!sync())
+        return;
+    if (!pattern_.isUsable()) {
+        setStatus(pattern_.isValid() ? QString() : pattern_.error());
+        return;
+    }
+    show();
+    startHunt(Direction::Backward, Origin::Asked, box_->textCursor().selectionStart());
+}
+
+void FindBar::startHunt(Direction direction, Origin origin, int from) {
+    QTextDocument* document = box_->document();
+    if (!count_.running && !count_.done)
+        restartCount();
+    hunt_ = {};
+    hunt_.running = true;
+    hunt_.direction = direction;
+    hunt_.origin = origin;
+    hunt_.start = document->findBlock(from);
+    if (!hunt_.start.isValid())
+        hunt_.start = document->lastBlock();
+    hunt_.offset = from - hunt_.start.position();
+    hunt_.block = hunt_.start;
+    continueHunt();
+}
+
+void FindBar::continueHunt() {
+    if (!hunt_.running || !sync())
+        return;
+    QTextDocument* document = box_->document();
+    const bool forward = hunt_.direction == Direction::Forward;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const QString text = hunt_.block.text();
+        const bool atStart = hunt_.block == hunt_.start;
+        TextMatch found;
+        if (forward) {
+            found = pattern_.next(text, atStart && !hunt_.wrapped ? hunt_.offset : 0);
+            // Back in the paragraph it started in: only what lies before the start is left.
+            if (atStart && hunt_.wrapped && found.start >= hunt_.offset)
+                found = {};
+        } else {
+            found = pattern_.previous(text, atStart && !hunt_.wrapped ? hunt_.offset : text.size() + 1);
+            if (atStart && hunt_.wrapped && found.start < hunt_.offset)
+                found = {};
+        }
+        if (found.found() || (atStart && hunt_.wrapped)) {
+            huntEnded(found, hunt_.block);
+            return;
+        }
+        hunt_.block = forward ? hunt_.block.next() : hunt_.block.previous();
+        if (!hunt_.block.isValid()) {
+            hunt_.block = forward ? document->firstBlock() : document->lastBlock();
+            hunt_.wrapped = true;
+        }
+        if (clock.elapsed() >= huntSliceMs) {
+            huntTimer_.start();
+            return;
+        }
+    }
+}
+
+void FindBar::huntEnded(TextMatch found, const QTextBlock& block) {
+    hunt_.running = false;
+    if (!found.found()) {
+        current_ = {};
+        countShown_ = false;
+        setStatus(QStringLiteral("Not found"));
+        if (hunt_.origin == Origin::Typed) {
+            // What the shorter words matched is no longer selected.
+            QTextCursor caret(box_->document());
+            caret.setPosition(std::min(origin_, box_->document()->characterCount() - 1));
+            const QScopedValueRollback<bool> ours(selecting_, true);
+            box_->setTextCursor(caret);
+        }
+        scheduleMarks();
+        return;
+    }
+    current_ = {int(block.position() + found.start), int(block.position() + found.end)};
+    QTextCursor selection(box_->document());
+    selection.setPosition(current_.start);
+    selection.setPosition(current_.end, QTextCursor::KeepAnchor);
+    {
+        const QScopedValueRollback<bool> ours(selecting_, true);
+        box_->setTextCursor(selection);
+    }
+    if (hunt_.origin == Origin::Asked)
+        origin_ = current_.start;
+    if (hunt_.wrapped) {
+        countShown_ = false;
+        setStatus(hunt_.direction == Direction::Forward ? QStringLiteral("Wrapped to the top")
+                                                        : QStringLiteral("Wrapped to the bottom"));
+    } else {
+        countShown_ = true;
+        setStatus(QString());
+        showCount();
+    }
+    scheduleMarks();
+}
+
+bool FindBar::isCurrentSelected() const {
+    if (!box_ || current_.start < 0)
+        return false;
+    const QTextCursor selection = box_->textCursor();
+    return selection.selectionStart() == current_.start && selection.selectionEnd() == current_.end;
+}
+
+void FindBar::restartCount() {
+    countTimer_.stop();
+    recountTimer_.stop();
+    count_ = {};
+    if (!box_ || !pattern_.isUsable() || !isVisible())
+        return;
+    count_.running = true;
+    count_.block = box_->document()->firstBlock();
+    count_.perBlock.reserve(box_->document()->blockCount());
+    countTimer_.start();
+}
+
+void FindBar::continueCount() {
+    if (!count_.running || !sync())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (count_.block.isValid()) {
+        const int found = pattern_.count(count_.block.text());
+        count_.perBlock.append(found);
+        count_.total += found;
+        count_.block = count_.block.next();
+        if (clock.elapsed() >= countSliceMs)
+            break;
+    }
+    if (count_.block.isValid()) {
+        countTimer_.start();
+        return;
+    }
+    count_.running = false;
+    count_.done = true;
+    showCount();
+}
+
+// "3 of 17" once the matches are counted, for the match the last find selected.
+void FindBar::showCount() {
+    if (!countShown_ || !count_.done || !box_)
+        return;
+    if (count_.total == 0) {
+        setStatus(QStringLiteral("Not found"));
+        return;
+    }
+    if (!isCurrentSelected())
+        return;
+    const QTextBlock block = box_->document()->findBlock(current_.start);
+    const int number = block.blockNumber();
+    if (number < 0 || number >= count_.perBlock.size())
+        return;
+    const qint64 before = std::accumulate(count_.perBlock.cbegin(), count_.perBlock.cbegin() + number, qint64(0));
+    const qint64 index = before + pattern_.count(block.text(), current_.start - block.position()) + 1;
+    const QLocale locale;
+    setStatus(QStringLiteral("%1 of %2").arg(locale.toString(index), locale.toString(count_.total)));
+}
+
+void FindBar::setStatus(const QString& text) {
+    lblFindStatus_->setText(text);
+}
+
+void FindBar::replaceOne() {
+    rebuildPattern();
+    if (!sync() || !pattern_.isUsable() || box_->isReadOnly()) {
+        if (!pattern_.isValid())
+            setStatus(pattern_.error());
+        return;
+    }
+    if (selectionIsMatch()) {
+        QTextDocument* document = box_->document();
+        const int start = box_->textCursor().selectionStart();
+        const int end = box_->textCursor().selectionEnd();
+        const QTextBlock block = document->findBlock(start);
+        const QString replacement = pattern_.replacementAt(block.text(), start - block.position(), txtReplace_->text());
+        replaceKeepingFormat(document, start, end, replacement);
+        QTextCursor after(document);
+        after.setPosition(int(start + replacement.size()));
+        box_->setTextCursor(after);
+    }
+    findNext();
+}
+
+void FindBar::replaceAll() {
+    rebuildPattern();
+    if (!sync() || !pattern_.isUsable() || box_->isReadOnly()) {
+        if (!pattern_.isValid())
+            setStatus(pattern_.error());
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QTextDocument* document = box_->document();
+    const QString with = txtReplace_->text();
+    qint64 replaced = 0;
+    QTextCursor step(document);
+    step.beginEditBlock();
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        const QList<SearchPattern::Replacement> found = pattern_.replacements(block.text(), with);
+        // From the last to the first, so that the places of those before stay as they were.
+        for (auto it = found.crbegin(); it != found.crend(); ++it)
+            replaceKeepingFormat(document, int(block.position() + it->match.start),
+                                 int(block.position() + it->match.end), it->text);
+        replaced += found.size();
+    }
+    step.endEditBlock();
+    QGuiApplication::restoreOverrideCursor();
+    countShown_ = false;
+    setStatus(replaced == 0 ? QStringLiteral("Not found")
+                            : QStringLiteral("Replaced %1").arg(QLocale().toString(replaced)));
+}
+
+void FindBar::scheduleMarks() {
+    if (isVisible() || marked_)
+        marksTimer_.start();
+}
+
+// Marks every match in the paragraphs shown.
+void FindBar::markVisible() {
+    if (!sync())
+        return;
+    if (!isVisible() || !pattern_.isUsable()) {
+        clearMarks();
+        return;
+    }
+    QWidget* viewport = box_->viewport();
+    const QTextBlock first = box_->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last = box_->cursorForPosition(QPoint(viewport->width() - 1, viewport->height() - 1)).block();
+    QTextCharFormat mark;
+    mark.setBackground(markColour);
+    mark.setForeground(Qt::black);
+    QList<QTextEdit::ExtraSelection> marks;
+    int blocks = 0;
+    for (QTextBlock block = first; block.isValid() && blocks < maxMarkedBlocks; block = block.next(), ++blocks) {
+        for (const TextMatch& match : pattern_.matches(block.text())) {
+            QTextCursor cursor(box_->document());
+            cursor.setPosition(int(block.position() + match.start));
+            cursor.setPosition(int(block.position() + match.end), QTextCursor::KeepAnchor);
+            marks.append({cursor, mark});
+        }
+        if (block == last)
+            break;
+    }
+    if (marks.isEmpty() && !marked_)
+        return;
+    box_->setExtraSelections(marks);
+    marked_ = !marks.isEmpty();
+}
+
+void FindBar::clearMarks() {
+    marksTimer_.stop();
+    if (marked_ && box_)
+        box_->setExtraSelections({});
+    marked_ = false;
+}
+
+} // namespace plotvane

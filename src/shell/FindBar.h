@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/SearchPattern.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextDocument;
+
+namespace plotvane {
+
+class RichTextBox;
+
+// The find bar along the bottom of the main window: finds and replaces in the text of the active document window.
+//
+// A document of many megabytes never holds the program up: a find goes paragraph by paragraph from the caret and
+// goes on in the next turn of the event loop when it has taken a few milliseconds; the matches are counted likewise,
+// a few milliseconds at a time, and only the matches in the paragraphs shown are marked. Each keystroke in the find
+// box drops the work the one before it started.
+class FindBar : public QWidget {
+    Q_OBJECT
+public:
+    // `target` gives the text box of the active document window, or nullptr when none is active.
+    explicit FindBar(std::function<RichTextBox*()> target, QWidget* parent = nullptr);
+
+    // Edit > Find (the replace row hidden) and Edit > Replace: shows the bar with the focus in the find box, which
+    // takes the selected words when a few words on one line are selected.
+    void open(bool withReplace);
+    // Hides the bar and gives the focus back to the text.
+    void closeBar();
+    // Select the next or previous match, from the selection, going round the end of the text.
+    void findNext();
+    void findPrevious();
+    // Replaces the selected match, then selects the next one.
+    void replaceOne();
+    // Replaces every match as one step of the undo history.
+    void replaceAll();
+
+    // The active document window changed, or its box was given another document.
+    void targetChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    enum class Direction { Forward, Backward };
+    enum class Origin { Typed, Asked };
+    // A find under way.
+    struct Hunt {
+        bool running = false;
+        Direction direction = Direction::Forward;
+        Origin origin = Origin::Asked;
+        QTextBlock start; // where it started: that paragraph, and the offset in it
+        qsizetype offset = 0;
+        QTextBlock block; // the paragraph to look in next
+        bool wrapped = false;
+    };
+    // The count of the matches, paragraph by paragraph.
+    struct Count {
+        bool running = false;
+        bool done = false;
+        QTextBlock block; // the paragraph to count next
+        QList<int> perBlock;
+        qint64 total = 0;
+    };
+    // Where the match the find selected lies in the text.
+    struct Current {
+        int start = -1;
+        int end = -1;
+    };
+
+    bool sync();
+    void attach();
+    void detach();
+    void rebuildPattern();
+    void startHunt(Direction direction, Origin origin, int from);
+    void continueHunt();
+    void huntEnded(TextMatch found, const QTextBlock& block);
+    void restartCount();
+    void continueCount();
+    void showCount();
+    void scheduleMarks();
+    void markVisible();
+    void clearMarks();
+    void textEdited();
+    bool isCurrentSelected() const;
+    bool selectionIsMatch() const;
+    void setStatus(const QString& text);
+
+    std::function<RichTextBox*()> target_;
+    QPointer<RichTextBox> box_;
+    QPointer<QTextDocument> document_;
+    QList<QMetaObject::Connection> connections_;
+
+    QLineEdit* txtFind_;
+    QLineEdit* txtReplace_;
+    QLabel* lblReplace_;
+    QCheckBox* chkMatchCase_;
+    QCheckBox* chkWholeWords_;
+    QCheckBox* chkRegex_;
+    QPushButton* cmdFindNext_;
+    QPushButton* cmdFindPrevious_;
+    QPushButton* cmdReplace_;
+    QPushButton* cmdReplaceAll_;
+    QLabel* lblFindStatus_;
+    QPushButton* cmdFindClose_;
+
+    SearchPattern pattern_;
+    Hunt hunt_;
+    Count count_;
+    Current current_;
+    // Where a find started by typing starts: the selection's start when the bar opened, the caret's place when the
+    // user moved it, or the start of the match last found by a command.
+    int origin_ = 0;
+    // The selection is being set by a find, not by the user.
+    bool selecting_ = false;
+    // The label may show the count ("3 of 17"): it does not when it tells something else the user should read.
+    bool countShown_ = false;
+    bool marked_ = false;
+    QTimer huntTimer_;
+    QTimer countTimer_;
+    QTimer recountTimer_;
+    QTimer marksTimer_;
+};
+
+} // namespace plotvane

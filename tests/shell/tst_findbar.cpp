@@ -1,0 +1,439 @@
+// Finding and replacing in the active document window with the find bar, Undo and Redo on the Edit menu.
+
+#include "Find.h"
+#include "ShellFixture.h"
+#include "UserActions.h"
+#include "launcher/Form1.h"
+#include "shell/RichTextBox.h"
+#include "shell/frmDocument.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace plotvane;
+using namespace plotvane::test;
+
+namespace {
+
+RichTextBox* newDocument(ShellFixture& f) {
+    f.trigger("mnuFileNew");
+    frmDocument* document = f.main->activeDocument();
+    if (!document)
+        qFatal("File > New opened no document window");
+    return find<RichTextBox>(document, "rtfText");
+}
+
+// A new document window holding `rtf`, the caret at the start of the text.
+RichTextBox* documentWith(ShellFixture& f, const QByteArray& rtf) {
+    RichTextBox* box = newDocument(f);
+    if (!qobject_cast<frmDocument*>(box->parentWidget())->loadRtf(rtf))
+        qFatal("the fixture is not RTF the program reads");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    return box;
+}
+
+// A new document window holding `text` (LF between paragraphs), the caret at the start.
+RichTextBox* documentWithText(ShellFixture& f, const QString& text) {
+    RichTextBox* box = newDocument(f);
+    box->insertPlainText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    return box;
+}
+
+QWidget* findBar(const ShellFixture& f) {
+    return f.main->findChild<QWidget*>(QStringLiteral("findBar"));
+}
+
+QLineEdit* findBox(const ShellFixture& f) {
+    return find<QLineEdit>(f.main.get(), "txtFind");
+}
+
+QString status(const ShellFixture& f) {
+    return find<QLabel>(f.main.get(), "lblFindStatus")->text();
+}
+
+// Ctrl+F in the document, then the words typed into the find box.
+void findByTyping(ShellFixture& f, RichTextBox* box, const QString& words) {
+    QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* txtFind = findBox(f);
+    QVERIFY(txtFind->hasFocus());
+    QTest::keyClick(txtFind, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(txtFind, Qt::Key_Delete);
+    QTest::keyClicks(txtFind, words);
+}
+
+void tick(const ShellFixture& f, const char* name, bool on) {
+    auto* check = find<QCheckBox>(f.main.get(), QString::fromLatin1(name));
+    if (check->isChecked() != on)
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+}
+
+// The selection as [start, end) and its text.
+QString selection(const RichTextBox* box) {
+    const QTextCursor cursor = box->textCursor();
+    return QStringLiteral("%1-%2 %3")
+        .arg(cursor.selectionStart())
+        .arg(cursor.selectionEnd())
+        .arg(cursor.selectedText());
+}
+
+QTextCharFormat formatAt(const RichTextBox* box, int position) {
+    QTextCursor cursor(box->document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+} // namespace
+
+class FindBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // Enter, Shift+Enter, F3, Shift+F3 and the bar's buttons go from match to match and round the end of the text.
+    void findNextAndPreviousGoRoundTheText() {
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, QStringLiteral("one two one\nthree one"));
+        QVERIFY(findBar(f)->isHidden());
+        findByTyping(f, box, QStringLiteral("one"));
+        QVERIFY(findBar(f)->isVisible());
+        QCOMPARE(selection(box), QStringLiteral("0-3 one"));
+        QTRY_COMPARE(status(f), QStringLiteral("1 of 3"));
+
+        QLineEdit* txtFind = findBox(f);
+        QTest::keyClick(txtFind, Qt::Key_Return);
+        QCOMPARE(selection(box), QStringLiteral("8-11 one"));
+        QTRY_COMPARE(status(f), QStringLiteral("2 of 3"));
+        QTest::keyClick(txtFind, Qt::Key_F3);
+        QCOMPARE(selection(box), QStringLiteral("18-21 one"));
+        QTRY_COMPARE(status(f), QStringLiteral("3 of 3"));
+        click(f.main.get(), "cmdFindNext");
+        QCOMPARE(selection(box), QStringLiteral("0-3 one"));
+        QCOMPARE(status(f), QStringLiteral("Wrapped to the top"));
+
+        QTest::keyClick(txtFind, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(selection(box), QStringLiteral("18-21 one"));
+        QCOMPARE(status(f), QStringLiteral("Wrapped to the bottom"));
+        click(f.main.get(), "cmdFindPrevious");
+        QCOMPARE(selection(box), QStringLiteral("8-11 one"));
+        QTRY_COMPARE(status(f), QStringLiteral("2 of 3"));
+        // The keys work from the document too, with the bar's words.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selection(box), QStringLiteral("0-3 one"));
+        QTRY_COMPARE(status(f), QStringLiteral("1 of 3"));
+        f.trigger("mnuEditFindNext");
+        QCOMPARE(selection(box), QStringLiteral("8-11 one"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("one two one\nthree one")); // finding changes nothing
+    }
+
+    void matchingFollowsTheChoices_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<QStringList>("found"); // the selections of Find Next from the start, in turn
+        QTest::newRow("any case") << "Lamp lamp LAMP"
+                                  << "lamp" << false << false << false
+                                  << QStringList{"0-4 Lamp", "5-9 lamp", "10-14 LAMP"};
+        QTest::newRow("match case") << "Lamp lamp LAMP"
+                                    << "lamp" << true << false << false << QStringList{"5-9 lamp"};
+        QTest::newRow("whole words") << "lamplight lamp lamps, lamp."
+                                     << "lamp" << false << true << false << QStringList{"10-14 lamp", "22-26 lamp"};
+        QTest::newRow("whole words, accented letters") << "caf\u00e9 cafe caf"
+                                                       << "caf" << false << true << false << QStringList{"10-13 caf"};
+        QTest::newRow("regex") << "cat cot cut"
+                               << "c[ao]t" << false << false << true << QStringList{"0-3 cat", "4-7 cot"};
+        QTest::newRow("regex characters are plain without regex")
+            << "c[ao]t cat"
+            << "c[ao]t" << false << false << false << QStringList{"0-6 c[ao]t"};
+        QTest::newRow("regex, whole words, match case")
+            << "Tide tides tide Tides"
+            << "[Tt]ide" << true << true << true << QStringList{"0-4 Tide", "11-15 tide"};
+        QTest::newRow("regex anchored to paragraphs") << "one two\ntwo one"
+                                                      << "^two" << false << false << true << QStringList{"8-11 two"};
+        QTest::newRow("a match of nothing is no match") << "abc"
+                                                        << "x*" << false << false << true << QStringList{};
+    }
+    void matchingFollowsTheChoices() {
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWords);
+        QFETCH(bool, regex);
+        QFETCH(QStringList, found);
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, text);
+        f.trigger("mnuEditFind");
+        tick(f, "chkMatchCase", matchCase);
+        tick(f, "chkWholeWords", wholeWords);
+        tick(f, "chkRegex", regex);
+        findByTyping(f, box, words);
+        if (found.isEmpty()) {
+            QCOMPARE(status(f), QStringLiteral("Not found"));
+            QCOMPARE(box->textCursor().hasSelection(), false);
+            return;
+        }
+        QCOMPARE(selection(box), found.first());
+        for (qsizetype i = 1; i <= found.size(); ++i) {
+            QTRY_COMPARE(status(f), QStringLiteral("%1 of %2").arg(i).arg(found.size()));
+            QTest::keyClick(findBox(f), Qt::Key_Return);
+            QCOMPARE(selection(box), found[i % found.size()]);
+        }
+        QCOMPARE(status(f), QStringLiteral("Wrapped to the top"));
+    }
+
+    // Typing finds as it goes, from where the caret was when the bar opened, and marks every match shown.
+    void typingFindsIncrementallyAndMarksTheMatchesShown() {
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, QStringLiteral("A lane, a lamp, a lantern and a lamp."));
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(box, Qt::Key_Right); // after "A lane, "
+        QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+        QLineEdit* txtFind = findBox(f);
+        QTest::keyClicks(txtFind, QStringLiteral("la"));
+        QCOMPARE(selection(box), QStringLiteral("10-12 la"));
+        QTRY_VERIFY(box->extraSelections().size() == 4); // "la" four times
+        QTest::keyClicks(txtFind, QStringLiteral("m"));
+        QCOMPARE(selection(box), QStringLiteral("10-13 lam"));
+        QTRY_COMPARE(status(f), QStringLiteral("1 of 2"));
+        QTRY_COMPARE(box->extraSelections().size(), 2);
+        for (const QTextEdit::ExtraSelection& mark : box->extraSelections())
+            QCOMPARE(mark.cursor.selectedText().toLower(), QStringLiteral("lam"));
+        QTest::keyClicks(txtFind, QStringLiteral("x"));
+        QCOMPARE(status(f), QStringLiteral("Not found"));
+        QVERIFY(!box->textCursor().hasSelection());
+        QCOMPARE(box->textCursor().position(), 8); // back where the typing started
+        QTRY_VERIFY(box->extraSelections().isEmpty());
+        QTest::keyClick(txtFind, Qt::Key_Backspace);
+        QCOMPARE(selection(box), QStringLiteral("10-13 lam"));
+
+        // Escape closes the bar, takes the marks away and gives the text the keyboard, the match still selected.
+        QTest::keyClick(txtFind, Qt::Key_Escape);
+        QVERIFY(findBar(f)->isHidden());
+        QVERIFY(box->hasFocus());
+        QVERIFY(box->extraSelections().isEmpty());
+        QCOMPARE(selection(box), QStringLiteral("10-13 lam"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("A lane, a lamp, a lantern and a lamp."));
+    }
+
+    // The find box starts with the words selected in the document; the close button closes as Escape does.
+    void selectedWordsGoIntoTheFindBox() {
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, QStringLiteral("the old mill and the old well"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(box, Qt::Key_Right);
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(findBox(f)->text(), QStringLiteral("old mill"));
+        QCOMPARE(findBox(f)->selectedText(), QStringLiteral("old mill")); // typing replaces it
+        QTRY_COMPARE(box->extraSelections().size(), 1);
+        click(f.main.get(), "cmdFindClose");
+        QVERIFY(findBar(f)->isHidden());
+        QVERIFY(box->hasFocus());
+    }
+
+    void aBrokenPatternIsReportedAndChangesNothing() {
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, QStringLiteral("(lamp) lamp"));
+        const int undoSteps = box->document()->availableUndoSteps();
+        QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
+        tick(f, "chkRegex", true);
+        findByTyping(f, box, QStringLiteral("(lamp"));
+        QVERIFY2(status(f).startsWith(QStringLiteral("Not a valid pattern: missing closing parenthesis")),
+                 qPrintable(status(f)));
+        QVERIFY(!box->textCursor().hasSelection());
+        QVERIFY(box->extraSelections().isEmpty());
+        type(find<QLineEdit>(f.main.get(), "txtReplace"), QStringLiteral("x"));
+        click(f.main.get(), "cmdReplaceAll");
+        click(f.main.get(), "cmdReplace");
+        QTest::keyClick(findBox(f), Qt::Key_Return);
+        QCOMPARE(box->toPlainText(), QStringLiteral("(lamp) lamp"));
+        QCOMPARE(box->document()->availableUndoSteps(), undoSteps);
+        QVERIFY(status(f).startsWith(QStringLiteral("Not a valid pattern")));
+        // Without regular expressions the same words are plain text.
+        tick(f, "chkRegex", false);
+        QCOMPARE(selection(box), QStringLiteral("0-5 (lamp"));
+    }
+
+    // Replace All changes every match in one step of the undo history; each replacement looks like what it replaced.
+    void replaceAllIsOneUndoStepAndKeepsTheLook() {
+        ShellFixture f;
+        RichTextBox* box = documentWith(
+            f, "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}\\f0 {\\b Mara} met {\\i\\ul Mara}\\par and mara\\par}");
+        const QString before = box->toPlainText();
+        QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
+        QLineEdit* txtReplace = find<QLineEdit>(f.main.get(), "txtReplace");
+        QVERIFY(txtReplace->isVisible());
+        QTest::keyClicks(findBox(f), QStringLiteral("mara"));
+        type(txtReplace, QStringLiteral("Ilse"));
+        click(f.main.get(), "cmdReplaceAll");
+        QCOMPARE(box->toPlainText(), QStringLiteral("Ilse met Ilse\nand Ilse"));
+        QCOMPARE(status(f), QStringLiteral("Replaced 3"));
+        QCOMPARE(formatAt(box, 0).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(box, 3).fontWeight(), int(QFont::Bold));
+        QVERIFY(!formatAt(box, 4).font().bold());
+        QVERIFY(formatAt(box, 9).fontItalic() && formatAt(box, 9).fontUnderline());
+        QVERIFY(formatAt(box, 12).fontItalic());
+        QVERIFY(!formatAt(box, 18).fontItalic() && formatAt(box, 18).fontWeight() != QFont::Bold);
+
+        f.trigger("mnuEditUndo");
+        QCOMPARE(box->toPlainText(), before);
+        QCOMPARE(formatAt(box, 0).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(box, 9).fontItalic());
+        f.trigger("mnuEditRedo");
+        QCOMPARE(box->toPlainText(), QStringLiteral("Ilse met Ilse\nand Ilse"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), before);
+    }
+
+    void aRegexReplacementUsesTheCaptures_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("groups swapped") << "(\\w+), (\\w+)"
+                                        << "\\2 \\1"
+                                        << "John Smith\nJane Doe"
+                                        << "Replaced 2";
+        QTest::newRow("whole match and a backslash") << "Doe|Smith"
+                                                     << "[\\0\\\\]"
+                                                     << "[Smith\\], John\n[Doe\\], Jane"
+                                                     << "Replaced 2";
+        QTest::newRow("a group the pattern lacks") << "(Doe)"
+                                                   << "\\1\\5!"
+                                                   << "Smith, John\nDoe!, Jane"
+                                                   << "Replaced 1";
+        QTest::newRow("nothing to replace") << "Brown"
+                                            << "x"
+                                            << "Smith, John\nDoe, Jane"
+                                            << "Not found";
+    }
+    void aRegexReplacementUsesTheCaptures() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, expected);
+        QFETCH(QString, told);
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, QStringLiteral("Smith, John\nDoe, Jane"));
+        f.trigger("mnuEditReplace");
+        tick(f, "chkRegex", true);
+        tick(f, "chkMatchCase", true);
+        QTest::keyClicks(findBox(f), pattern);
+        type(find<QLineEdit>(f.main.get(), "txtReplace"), replacement);
+        click(f.main.get(), "cmdReplaceAll");
+        QCOMPARE(box->toPlainText(), expected);
+        QCOMPARE(status(f), told);
+    }
+
+    // Replace changes the selected match and selects the next; a selection that is no match is only moved on from.
+    void replaceChangesTheSelectedMatchThenFindsTheNext() {
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, QStringLiteral("red, blue, red, red"));
+        f.trigger("mnuEditReplace");
+        QTest::keyClicks(findBox(f), QStringLiteral("red"));
+        type(find<QLineEdit>(f.main.get(), "txtReplace"), QStringLiteral("green"));
+        QCOMPARE(selection(box), QStringLiteral("0-3 red"));
+        click(f.main.get(), "cmdReplace");
+        QCOMPARE(box->toPlainText(), QStringLiteral("green, blue, red, red"));
+        QCOMPARE(selection(box), QStringLiteral("13-16 red"));
+        QTRY_COMPARE(status(f), QStringLiteral("1 of 2"));
+        // The user selects something else: Replace only finds.
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        click(f.main.get(), "cmdReplace");
+        QCOMPARE(box->toPlainText(), QStringLiteral("green, blue, red, red"));
+        QCOMPARE(selection(box), QStringLiteral("13-16 red"));
+        // Enter on the focused button replaces, as a click does.
+        find<QPushButton>(f.main.get(), "cmdReplace")->setFocus();
+        QTest::keyClick(find<QPushButton>(f.main.get(), "cmdReplace"), Qt::Key_Return);
+        QCOMPARE(box->toPlainText(), QStringLiteral("green, blue, green, red"));
+        QCOMPARE(selection(box), QStringLiteral("20-23 red"));
+        // One step each.
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), QStringLiteral("green, blue, red, red"));
+    }
+
+    // A match far down a long document is found, and the matches counted, while the program goes on.
+    void aLongDocumentIsSearchedAndCountedInParts() {
+        ShellFixture f;
+        RichTextBox* box = newDocument(f);
+        QTextCursor cursor(box->document());
+        cursor.beginEditBlock();
+        for (int i = 0; i < 20000; ++i)
+            cursor.insertText(QStringLiteral("Paragraph %1 of a long chapter about the sea and the shore.\n").arg(i));
+        cursor.insertText(QStringLiteral("The lighthouse at last."));
+        cursor.endEditBlock();
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        findByTyping(f, box, QStringLiteral("lighthouse"));
+        QTRY_COMPARE(selection(box), QStringLiteral("%1-%2 lighthouse")
+                                         .arg(box->document()->characterCount() - 20)
+                                         .arg(box->document()->characterCount() - 10));
+        QTRY_COMPARE(status(f), QStringLiteral("1 of 1"));
+        // From the caret, wherever the last find left it.
+        findByTyping(f, box, QStringLiteral("shore"));
+        QCOMPARE(status(f), QStringLiteral("Wrapped to the top"));
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        findByTyping(f, box, QStringLiteral("shore"));
+        QTRY_COMPARE(status(f), QStringLiteral("1 of 20,000"));
+        QTest::keyClick(box, Qt::Key_F3, Qt::ShiftModifier);
+        QTRY_COMPARE(status(f), QStringLiteral("Wrapped to the bottom"));
+        QTest::keyClick(box, Qt::Key_F3, Qt::ShiftModifier);
+        QTRY_COMPARE(status(f), QStringLiteral("19,999 of 20,000"));
+    }
+
+    // The find bar works on the window in front: it follows another document window, and does nothing without one.
+    void theBarActsOnTheActiveDocumentWindowOnly() {
+        ShellFixture f;
+        RichTextBox* first = documentWithText(f, QStringLiteral("tide and tide"));
+        findByTyping(f, first, QStringLiteral("tide"));
+        QTRY_COMPARE(status(f), QStringLiteral("1 of 2"));
+        RichTextBox* second = documentWithText(f, QStringLiteral("no match here, tide"));
+        QTRY_VERIFY(first->extraSelections().isEmpty());
+        QTest::keyClick(findBox(f), Qt::Key_Return);
+        QCOMPARE(selection(second), QStringLiteral("15-19 tide"));
+        QTRY_COMPARE(status(f), QStringLiteral("1 of 1"));
+        QCOMPARE(selection(first), QStringLiteral("0-4 tide"));
+
+        f.trigger("mnuSM"); // the menu form in front
+        QVERIFY(qobject_cast<Form1*>(f.main->workspace().activeWindow()));
+        for (const char* command : {"mnuEditFindNext", "mnuEditFindPrevious", "mnuEditUndo", "mnuEditRedo"})
+            f.trigger(command);
+        click(f.main.get(), "cmdFindNext");
+        f.main->findChild<QPushButton*>(QStringLiteral("cmdReplaceAll"))->click();
+        QCOMPARE(selection(second), QStringLiteral("15-19 tide"));
+        QCOMPARE(second->toPlainText(), QStringLiteral("no match here, tide"));
+        QCOMPARE(first->toPlainText(), QStringLiteral("tide and tide"));
+        click(f.main.get(), "cmdFindClose");
+        f.trigger("mnuEditFind");
+        f.trigger("mnuEditReplace");
+        QVERIFY(findBar(f)->isHidden());
+    }
+
+    void undoAndRedoFromTheMenu() {
+        ShellFixture f;
+        RichTextBox* box = newDocument(f);
+        type(box, QStringLiteral("words"));
+        f.trigger("mnuEditUndo");
+        QCOMPARE(box->toPlainText(), QString());
+        f.trigger("mnuEditRedo");
+        QCOMPARE(box->toPlainText(), QStringLiteral("words"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), QString());
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), QStringLiteral("words"));
+    }
+};
+
+QTEST_MAIN(FindBarTest)
+#include "tst_findbar.moc"
