@@ -188,6 +188,30 @@ bool showSpelling(frmMain& main, Camera& camera, int& number) {
     return shot;
 }
 
+// A document window with the find bar open for Edit > Replace: the words typed, the first match selected, every match
+// shown marked, and the word count on the status bar.
+bool showFindBar(frmMain& main, Camera& camera, int& number) {
+    main.findChild<QAction*>(QStringLiteral("mnuFileNew"))->trigger();
+    frmDocument* document = main.activeDocument();
+    if (!document)
+        return false;
+    RichTextBox* box = document->rtfText();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("The keeper trims the lamp at dusk. Out on the rocks the old lamp of the "
+                                         "first keeper lies broken; the new lamp turns all night."));
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    main.findChild<QAction*>(QStringLiteral("mnuEditReplace"))->trigger();
+    auto* find = main.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    auto* replace = main.findChild<QLineEdit*>(QStringLiteral("txtReplace"));
+    if (!find || !replace)
+        return false;
+    QTest::keyClicks(find, QStringLiteral("lamp"));
+    QTest::keyClicks(replace, QStringLiteral("lantern"));
+    find->setFocus();
+    QTest::qWait(800);
+    return camera.shoot(QStringLiteral("%1-find-bar").arg(number++, 2, 10, QLatin1Char('0')));
+}
+
 bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     QTest::qWait(600);
     if (!camera.shoot(QStringLiteral("01-splash")))
@@ -235,7 +259,7 @@ bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
     const bool shot = camera.shoot(QStringLiteral("%1-about-box").arg(number++, 2, 10, QLatin1Char('0')));
     frmAbout::instance()->close();
-    return shot && showSpelling(main, camera, number);
+    return shot && showSpelling(main, camera, number) && showFindBar(main, camera, number);
 }
 
 } // namespace
