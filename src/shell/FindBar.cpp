@@ -3,6 +3,7 @@
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -31,6 +32,8 @@ constexpr qint64 countSliceMs = 4;
 constexpr int recountDelayMs = 250;
 // The most paragraphs whose matches are marked: more than a screen can show.
 constexpr int maxMarkedBlocks = 400;
+// The most paragraphs stepped over to find the first one shown.
+constexpr int maxSteps = 5000;
 // Selected words longer than this do not go into the find box.
 constexpr int maxTakenSelection = 200;
 
@@ -234,7 +237,8 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (box_ && watched == box_->viewport() && event->type() == QEvent::Resize)
+    // The viewport also reports to the filter while the box is being destroyed: the box is not touched here.
+    if (event->type() == QEvent::Resize && viewport_ && watched == viewport_)
         scheduleMarks();
     return QWidget::eventFilter(watched, event);
 }
@@ -279,7 +283,8 @@ void FindBar::attach() {
     });
     connections_ << connect(box_->verticalScrollBar(), &QScrollBar::valueChanged, this, &FindBar::scheduleMarks);
     connections_ << connect(box_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FindBar::scheduleMarks);
-    box_->viewport()->installEventFilter(this);
+    viewport_ = box_->viewport();
+    viewport_->installEventFilter(this);
     if (isVisible()) {
         restartCount();
         scheduleMarks();
@@ -291,8 +296,9 @@ void FindBar::detach() {
     for (const QMetaObject::Connection& connection : std::as_const(connections_))
         disconnect(connection);
     connections_.clear();
-    if (box_)
-        box_->viewport()->removeEventFilter(this);
+    if (viewport_)
+        viewport_->removeEventFilter(this);
+    viewport_ = nullptr;
     huntTimer_.stop();
     hunt_ = {};
     countTimer_.stop();
@@ -589,9 +595,28 @@ void FindBar::markVisible() {
         clearMarks();
         return;
     }
-    QWidget* viewport = box_->viewport();
-    const QTextBlock first = box_->cursorForPosition(QPoint(0, 0)).block();
-    const QTextBlock last = box_->cursorForPosition(QPoint(viewport->width() - 1, viewport->height() - 1)).block();
+    // The paragraphs shown, found by stepping from one shown before or the caret's: the layout's own search for a
+    // height visits every paragraph after it when the height falls between two paragraphs.
+    QTextDocument* document = box_->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const qreal top = box_->verticalScrollBar()->value();
+    const qreal bottom = top + box_->viewport()->height();
+    QTextBlock first = document->findBlockByNumber(firstShown_);
+    if (!first.isValid() || firstShownIn_ != document)
+        first = box_->textCursor().block();
+    int steps = 0;
+    while (first.next().isValid() && layout->blockBoundingRect(first).bottom() < top && steps++ < maxSteps)
+        first = first.next();
+    while (first.previous().isValid() && layout->blockBoundingRect(first.previous()).bottom() >= top &&
+           steps++ < maxSteps)
+        first = first.previous();
+    if (steps >= maxSteps) {
+        firstShown_ = -1;
+        clearMarks(); // far from where it was: the caret's paragraph is the start the next time
+        return;
+    }
+    firstShown_ = first.blockNumber();
+    firstShownIn_ = document;
     QTextCharFormat mark;
     mark.setBackground(markColour);
     mark.setForeground(Qt::black);
@@ -604,7 +629,7 @@ void FindBar::markVisible() {
             cursor.setPosition(int(block.position() + match.end), QTextCursor::KeepAnchor);
             marks.append({cursor, mark});
         }
-        if (block == last)
+        if (layout->blockBoundingRect(block).bottom() >= bottom)
             break;
     }
     if (marks.isEmpty() && !marked_)

@@ -101,6 +101,7 @@ private:
     std::function<RichTextBox*()> target_;
     QPointer<RichTextBox> box_;
     QPointer<QTextDocument> document_;
+    QPointer<QWidget> viewport_;
     QList<QMetaObject::Connection> connections_;
 
     QLineEdit* txtFind_;
@@ -128,6 +129,9 @@ private:
     // The label may show the count ("3 of 17"): it does not when it tells something else the user should read.
     bool countShown_ = false;
     bool marked_ = false;
+    // The first paragraph shown when the matches were last marked, and in which document.
+    int firstShown_ = -1;
+    QPointer<QTextDocument> firstShownIn_;
     QTimer huntTimer_;
     QTimer countTimer_;
     QTimer recountTimer_;

@@ -7,6 +7,8 @@
 #include "shell/RichTextBox.h"
 #include "shell/frmDocument.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,6 +420,45 @@ private slots:
         f.trigger("mnuEditFind");
         f.trigger("mnuEditReplace");
         QVERIFY(findBar(f)->isHidden());
+    }
+
+    // Every control of the bar is reached with Tab, in the order of the work, and has a name for screen readers;
+    // Escape from any of them closes the bar.
+    void theBarWorksWithTheKeyboardAlone() {
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, QStringLiteral("Lamp, lamp."));
+        QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
+        const QStringList order = {"txtFind",       "txtReplace",   "cmdFindNext",   "cmdFindPrevious", "cmdReplace",
+                                   "cmdReplaceAll", "chkMatchCase", "chkWholeWords", "chkRegex",        "cmdFindClose"};
+        QStringList reached;
+        for (int i = 0; i < order.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            reached << focus->objectName();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focus);
+            QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), qPrintable(focus->objectName()));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(reached, order);
+
+        // Tab went on from the bar into the other windows; back to the document, and to the bar with Ctrl+F.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(findBox(f), QStringLiteral("lamp"));
+        QCOMPARE(selection(box), QStringLiteral("0-4 Lamp"));
+        QTest::keyClick(findBox(f), Qt::Key_C, Qt::AltModifier); // Match case
+        QTRY_VERIFY(find<QCheckBox>(f.main.get(), "chkMatchCase")->isChecked()); // pressed after a moment
+        QCOMPARE(selection(box), QStringLiteral("6-10 lamp"));
+        type(find<QLineEdit>(f.main.get(), "txtReplace"), QStringLiteral("wick"));
+        auto* replaceAll = find<QPushButton>(f.main.get(), "cmdReplaceAll");
+        replaceAll->setFocus();
+        QTest::keyClick(replaceAll, Qt::Key_Space);
+        QTRY_COMPARE(box->toPlainText(), QStringLiteral("Lamp, wick."));
+        auto* regex = find<QCheckBox>(f.main.get(), "chkRegex");
+        regex->setFocus();
+        QTest::keyClick(regex, Qt::Key_Escape);
+        QVERIFY(findBar(f)->isHidden());
+        QVERIFY(box->hasFocus());
     }
 
     void undoAndRedoFromTheMenu() {
