@@ -1,6 +1,7 @@
 #include "launcher/Form1.h"
 
 #include "core/DocumentKinds.h"
+#include "export/frmBible.h"
 #include "search/frmSearch.h"
 #include "shell/Look.h"
 #include "shell/ToolWindow.h"
@@ -59,6 +60,7 @@ const Form1::Button buttons[] = {
     {0, nullptr, Page, window<CADD3>(), nullptr},
     {0, nullptr, Page, window<CADD4>(), nullptr},
     {0, nullptr, Page, window<PYG2>(), nullptr},
+    {0, nullptr, Page, window<frmBible>(), nullptr},
     {0, nullptr, Page, window<frmSearch>(), nullptr}, // Edit > Find in All Documents
 };
 

@@ -196,7 +196,7 @@ search::Places frmSearch::places() {
         if (!document)
             continue;
         const QString text = document->rtfText()->document()->toPlainText();
-        const QString file = frmMain::fileOf(*document);
+        const QString file = frmMain::documentFile(*document);
         if (!file.isEmpty())
             places.skippedFiles << file; // what the user sees of it is searched instead
         if (text.isEmpty())

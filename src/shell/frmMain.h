@@ -67,6 +67,8 @@ public:
     // was opened or saved. The default document window emptied by the program (File > Close, the menu form's
     // buttons) holds nothing to save.
     static bool isUnsaved(const frmDocument& document);
+    // The file a document window's content was opened from or saved to, or empty.
+    static QString documentFile(const frmDocument& document);
 
     // The document window the file, edit and print commands act on, or nullptr when the active child window is
     // none or not a document window.
@@ -80,8 +82,6 @@ public:
     frmDocument* openDocumentFile(const QString& path);
     // The document window showing the file at `path` (opened from it or saved to it), or nullptr.
     frmDocument* documentShowing(const QString& path) const;
-    // The file `document` shows: the one it was opened from or last saved to; empty when none.
-    static QString fileOf(const frmDocument& document);
     // File > Recent Files.
     RecentFiles& recentFiles() const { return *recent_; }
 
@@ -90,6 +90,8 @@ public:
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
     void mnuFilePrint_Click();
+    void mnuFileExport_Click();
+    void mnuFileExportBible_Click();
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Files.h"
 #include "snippets/SnippetDatabase.h"
 
 #include <QDir>
@@ -102,11 +103,6 @@ inline void createDatabase(const QString& path, const QList<QVariantList>& entri
     const QString marks = QStringList(snippets::columnCount, QStringLiteral("?")).join(QLatin1Char(','));
     for (const QVariantList& values : entries)
         sql.exec(QStringLiteral("INSERT INTO MainDataBase VALUES (%1)").arg(marks), values);
-}
-
-inline QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace plotvane::test
