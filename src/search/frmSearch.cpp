@@ -112,6 +112,7 @@ frmSearch::frmSearch(frmMain& main)
     lstResults_->setObjectName(QStringLiteral("lstResults"));
     lstResults_->setAccessibleName(QStringLiteral("Results"));
     lstResults_->setToolTip(QStringLiteral("Press Enter or double-click a result to open its document"));
+    lstResults_->setAccessibleDescription(lstResults_->toolTip()); // a list tells no tooltip of its own
     lstResults_->setModel(results_);
     lstResults_->setItemDelegateForColumn(search::Results::LineColumn, new search::MarkedLine(lstResults_));
     lstResults_->setRootIsDecorated(false);
