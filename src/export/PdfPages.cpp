@@ -29,6 +29,7 @@ PdfPages::PdfPages(const QString& title) : buffer_(&bytes_), writer_(&buffer_) {
     buffer_.open(QIODevice::WriteOnly);
     writer_.setTitle(title);
     writer_.setCreator(QStringLiteral("Plotvane"));
+    writer_.setResolution(resolution);
     writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     // 2 cm margins, as printing leaves.
     margin_ = (2 / 2.54) * writer_.logicalDpiY();

@@ -8,10 +8,10 @@
 #include "shell/frmDocument.h"
 #include "shell/frmMain.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,6 +81,8 @@ frmBible::frmBible(frmMain& main) : main_(main), poll_(new QTimer(this)) {
     connect(cmdBibleExport_, &QPushButton::clicked, this, &frmBible::cmdBibleExport_Click);
     cmdBibleCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdBibleCancel_->setObjectName(QStringLiteral("cmdBibleCancel"));
+    cmdBibleExport_->setMinimumWidth(120);
+    cmdBibleCancel_->setMinimumWidth(120);
     cmdBibleCancel_->setToolTip(QStringLiteral("Stops making the book; no file is written."));
     connect(cmdBibleCancel_, &QPushButton::clicked, this, &frmBible::cmdBibleCancel_Click);
 
@@ -91,8 +93,11 @@ frmBible::frmBible(frmMain& main) : main_(main), poll_(new QTimer(this)) {
     grid->addWidget(lblBibleDocuments_, 1, 0, 1, 3);
     grid->addWidget(lstBibleDocuments_, 2, 0, 1, 3);
     grid->addWidget(prgBibleProgress_, 3, 0, 1, 3);
-    grid->addWidget(cmdBibleExport_, 4, 1);
-    grid->addWidget(cmdBibleCancel_, 4, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdBibleExport_);
+    buttons->addWidget(cmdBibleCancel_);
+    grid->addLayout(buttons, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
     setTabOrder(txtBibleTitle_, lstBibleDocuments_);
@@ -106,6 +111,7 @@ frmBible::frmBible(frmMain& main) : main_(main), poll_(new QTimer(this)) {
     setWorking(false);
 }
 
+// Closing the window (or the program) while a book is being made stops it; nothing is written.
 frmBible::~frmBible() {
     if (thread_) {
         progress_.cancel = true;
@@ -118,15 +124,6 @@ void frmBible::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!working())
         fillList();
-}
-
-void frmBible::closeEvent(QCloseEvent* event) {
-    // Closing the window stops the book; nothing is written.
-    if (thread_) {
-        progress_.cancel = true;
-        thread_->wait();
-    }
-    event->accept();
 }
 
 void frmBible::fillList() {
