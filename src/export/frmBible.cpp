@@ -75,7 +75,7 @@ frmBible::frmBible(frmMain& main) : main_(main), poll_(new QTimer(this)) {
     prgBibleProgress_->setValue(0);
     prgBibleProgress_->setTextVisible(true);
 
-    cmdBibleExport_ = new QPushButton(QStringLiteral("&Export Book..."), this);
+    cmdBibleExport_ = new QPushButton(QStringLiteral("E&xport Book..."), this);
     cmdBibleExport_->setObjectName(QStringLiteral("cmdBibleExport"));
     cmdBibleExport_->setToolTip(QStringLiteral("Writes the ticked documents into one PDF book."));
     connect(cmdBibleExport_, &QPushButton::clicked, this, &frmBible::cmdBibleExport_Click);
