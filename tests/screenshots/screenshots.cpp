@@ -7,6 +7,8 @@
 
 #include "ScriptedDialogs.h"
 #include "SnippetFixture.h"
+#include "core/DocumentKinds.h"
+#include "core/WholeFile.h"
 #include "launcher/Form1.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
@@ -25,6 +27,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -216,6 +219,28 @@ bool showSearch(frmMain& main, Camera& camera, int& number) {
     return camera.shoot(QStringLiteral("%1-find-in-all-documents").arg(number++, 2, 10, QLatin1Char('0')));
 }
 
+// The game book window over a few saved documents of several kinds, all ticked.
+bool showGameBook(frmMain& main, Camera& camera, int& number) {
+    const QString base = kindFoldersBase(main.context().programFolder);
+    const QList<QPair<QString, QString>> saved = {
+        {QStringLiteral("Design Documents/Lanternfall.dsgndoc"), QStringLiteral("Name of Game:\\par Lanternfall")},
+        {QStringLiteral("Story Driven Game Stories/The Drowned Kingdom.sdgs"), QStringLiteral("Part one")},
+        {QStringLiteral("Game Plan Files/Lanternfall Plan.gpln"), QStringLiteral("The plan")},
+        {QStringLiteral("Sprite Making Tutorial Files/Keeper Sprites.spritemt"), QStringLiteral("Notes")},
+        {QStringLiteral("Tools of Drama Tutorial Files/Tides of Drama.tutodt"), QStringLiteral("Notes")},
+    };
+    for (const auto& [file, text] : saved) {
+        const QString path = base + QLatin1Char('/') + file;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!writeWholeFile(path, "{\\rtf1\\ansi " + text.toLatin1() + "\\par}").isEmpty())
+            return false;
+    }
+    main.findChild<QAction*>(QStringLiteral("mnuFileExportBible"))->trigger();
+    if (!activeWindow(main) || activeWindow(main)->objectName() != QLatin1String("frmBible"))
+        return false;
+    return camera.shoot(QStringLiteral("%1-game-book").arg(number++, 2, 10, QLatin1Char('0')));
+}
+
 bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     QTest::qWait(600);
     if (!camera.shoot(QStringLiteral("01-splash")))
@@ -263,7 +288,8 @@ bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
     const bool shot = camera.shoot(QStringLiteral("%1-about-box").arg(number++, 2, 10, QLatin1Char('0')));
     frmAbout::instance()->close();
-    return shot && showSpelling(main, camera, number) && showSearch(main, camera, number);
+    return shot && showSpelling(main, camera, number) && showSearch(main, camera, number) &&
+           showGameBook(main, camera, number);
 }
 
 } // namespace
