@@ -29,6 +29,7 @@ PdfPages::PdfPages(const QString& title) : buffer_(&bytes_), writer_(&buffer_) {
     buffer_.open(QIODevice::WriteOnly);
     writer_.setTitle(title);
     writer_.setCreator(QStringLiteral("Plotvane"));
+    writer_.setResolution(resolution);
     writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     // 2 cm margins, as printing leaves.
     margin_ = (2 / 2.54) * writer_.logicalDpiY();
@@ -72,7 +73,9 @@ void PdfPages::drawPageNumber(int number) {
 }
 
 int PdfPages::drawDocument(QTextDocument& document, int firstNumber, const std::function<bool(int, int)>& goOn) {
-    // The page size is set last: the layout starts only then, once, with everything else in place.
+    // The page size is set last: the layout starts only then, once, with everything else in place. Until then the
+    // document has none (a copy of a window's document has the window's), so that nothing is laid out before.
+    document.setPageSize(QSizeF(0, 0));
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     layout->setPaintDevice(&writer_);
     // The layout takes lengths in the screen's pixels and scales them to the PDF's.

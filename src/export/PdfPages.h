@@ -18,6 +18,10 @@ namespace plotvane {
 class PdfPages {
 public:
     explicit PdfPages(const QString& title);
+
+    // Dots per inch of the painter's units: fine enough for any print, and coarse enough that a long document's
+    // layout stays within the range of Qt's text positions (about 33 million units, 4,700 pages at 600 dpi).
+    static constexpr int resolution = 600;
     ~PdfPages();
     PdfPages(const PdfPages&) = delete;
     PdfPages& operator=(const PdfPages&) = delete;

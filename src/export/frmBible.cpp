@@ -8,10 +8,10 @@
 #include "shell/frmDocument.h"
 #include "shell/frmMain.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,12 +75,14 @@ frmBible::frmBible(frmMain& main) : main_(main), poll_(new QTimer(this)) {
     prgBibleProgress_->setValue(0);
     prgBibleProgress_->setTextVisible(true);
 
-    cmdBibleExport_ = new QPushButton(QStringLiteral("&Export Book..."), this);
+    cmdBibleExport_ = new QPushButton(QStringLiteral("E&xport Book..."), this);
     cmdBibleExport_->setObjectName(QStringLiteral("cmdBibleExport"));
     cmdBibleExport_->setToolTip(QStringLiteral("Writes the ticked documents into one PDF book."));
     connect(cmdBibleExport_, &QPushButton::clicked, this, &frmBible::cmdBibleExport_Click);
     cmdBibleCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdBibleCancel_->setObjectName(QStringLiteral("cmdBibleCancel"));
+    cmdBibleExport_->setMinimumWidth(120);
+    cmdBibleCancel_->setMinimumWidth(120);
     cmdBibleCancel_->setToolTip(QStringLiteral("Stops making the book; no file is written."));
     connect(cmdBibleCancel_, &QPushButton::clicked, this, &frmBible::cmdBibleCancel_Click);
 
@@ -91,8 +93,11 @@ frmBible::frmBible(frmMain& main) : main_(main), poll_(new QTimer(this)) {
     grid->addWidget(lblBibleDocuments_, 1, 0, 1, 3);
     grid->addWidget(lstBibleDocuments_, 2, 0, 1, 3);
     grid->addWidget(prgBibleProgress_, 3, 0, 1, 3);
-    grid->addWidget(cmdBibleExport_, 4, 1);
-    grid->addWidget(cmdBibleCancel_, 4, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdBibleExport_);
+    buttons->addWidget(cmdBibleCancel_);
+    grid->addLayout(buttons, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
     setTabOrder(txtBibleTitle_, lstBibleDocuments_);
@@ -106,6 +111,7 @@ frmBible::frmBible(frmMain& main) : main_(main), poll_(new QTimer(this)) {
     setWorking(false);
 }
 
+// Closing the window (or the program) while a book is being made stops it; nothing is written.
 frmBible::~frmBible() {
     if (thread_) {
         progress_.cancel = true;
@@ -118,15 +124,6 @@ void frmBible::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!working())
         fillList();
-}
-
-void frmBible::closeEvent(QCloseEvent* event) {
-    // Closing the window stops the book; nothing is written.
-    if (thread_) {
-        progress_.cancel = true;
-        thread_->wait();
-    }
-    event->accept();
 }
 
 void frmBible::fillList() {
@@ -189,10 +186,14 @@ void frmBible::cmdBibleExport_Click() {
     const QString title =
         txtBibleTitle_->text().trimmed().isEmpty() ? QStringLiteral("My Game") : txtBibleTitle_->text().trimmed();
     const QString folder = kindFoldersBase(main_.context().programFolder);
-    QString path = dialogs.saveFileName(this, {QStringLiteral("Export Game Book"),
-                                               folder,
-                                               {QStringLiteral("PDF Documents (*.pdf)"), "*.pdf"},
-                                               QDir(folder).filePath(title + QStringLiteral(".pdf"))});
+    // The title names the file offered, in the folder offered: a separator in it is only a character.
+    QString name = title;
+    name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const FileDialogRequest asked{QStringLiteral("Export Game Book"),
+                                  folder,
+                                  {QStringLiteral("PDF Documents (*.pdf)"), QStringLiteral("*.pdf")},
+                                  QDir(folder).filePath(name + QStringLiteral(".pdf"))};
+    QString path = dialogs.saveFileName(this, asked);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -38,7 +38,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Lists the documents of the kind folders again, keeping the ticks the user took away.

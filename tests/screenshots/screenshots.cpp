@@ -7,6 +7,8 @@
 
 #include "ScriptedDialogs.h"
 #include "SnippetFixture.h"
+#include "core/DocumentKinds.h"
+#include "core/WholeFile.h"
 #include "launcher/Form1.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
@@ -24,6 +26,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -212,6 +216,55 @@ bool showFindBar(frmMain& main, Camera& camera, int& number) {
     return camera.shoot(QStringLiteral("%1-find-bar").arg(number++, 2, 10, QLatin1Char('0')));
 }
 
+// Edit > Find in All Documents over two saved documents and the open windows, looking for "lighthouse".
+bool showSearch(frmMain& main, Camera& camera, int& number) {
+    const QString folder = main.context().programFolder;
+    const auto save = [&folder](const char* kindFolder, const char* name, const QByteArray& text) {
+        QDir().mkpath(folder + QLatin1Char('/') + QLatin1String(kindFolder));
+        QFile file(folder + QLatin1Char('/') + QLatin1String(kindFolder) + QLatin1Char('/') + QLatin1String(name));
+        return file.open(QIODevice::WriteOnly) && file.write("{\\rtf1\\ansi " + text + "}") > 0;
+    };
+    if (!save("Design Documents", "Lanternfall.dsgndoc",
+              "The player starts at the old lighthouse.\\par The Lighthouse keeper gives the first quest.") ||
+        !save("Story Driven Game Stories", "Lanternfall.sdgs", "Beyond the LIGHTHOUSE lies the drowned city.") ||
+        !save("Game Plan Files", "notes.gpln", "not saved by Plotvane"))
+        return false;
+    main.findChild<QAction*>(QStringLiteral("mnuEditFindInDocuments"))->trigger();
+    QWidget* window = activeWindow(main);
+    auto* query = window ? window->findChild<QLineEdit*>(QStringLiteral("txtQuery")) : nullptr;
+    QPushButton* search = buttonCalled(window, "cmdSearch");
+    QPushButton* stop = buttonCalled(window, "cmdStop");
+    if (!query || !search || !stop)
+        return false;
+    QTest::keyClicks(query, QStringLiteral("lighthouse"));
+    search->click();
+    if (!QTest::qWaitFor([stop] { return !stop->isEnabled(); }, 10000))
+        return false;
+    return camera.shoot(QStringLiteral("%1-find-in-all-documents").arg(number++, 2, 10, QLatin1Char('0')));
+}
+
+// The game book window over a few saved documents of several kinds, all ticked.
+bool showGameBook(frmMain& main, Camera& camera, int& number) {
+    const QString base = kindFoldersBase(main.context().programFolder);
+    const QList<QPair<QString, QString>> saved = {
+        {QStringLiteral("Design Documents/Lanternfall.dsgndoc"), QStringLiteral("Name of Game:\\par Lanternfall")},
+        {QStringLiteral("Story Driven Game Stories/The Drowned Kingdom.sdgs"), QStringLiteral("Part one")},
+        {QStringLiteral("Game Plan Files/Lanternfall Plan.gpln"), QStringLiteral("The plan")},
+        {QStringLiteral("Sprite Making Tutorial Files/Keeper Sprites.spritemt"), QStringLiteral("Notes")},
+        {QStringLiteral("Tools of Drama Tutorial Files/Tides of Drama.tutodt"), QStringLiteral("Notes")},
+    };
+    for (const auto& [file, text] : saved) {
+        const QString path = base + QLatin1Char('/') + file;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!writeWholeFile(path, "{\\rtf1\\ansi " + text.toLatin1() + "\\par}").isEmpty())
+            return false;
+    }
+    main.findChild<QAction*>(QStringLiteral("mnuFileExportBible"))->trigger();
+    if (!activeWindow(main) || activeWindow(main)->objectName() != QLatin1String("frmBible"))
+        return false;
+    return camera.shoot(QStringLiteral("%1-game-book").arg(number++, 2, 10, QLatin1Char('0')));
+}
+
 bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     QTest::qWait(600);
     if (!camera.shoot(QStringLiteral("01-splash")))
@@ -259,7 +312,8 @@ bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
     const bool shot = camera.shoot(QStringLiteral("%1-about-box").arg(number++, 2, 10, QLatin1Char('0')));
     frmAbout::instance()->close();
-    return shot && showSpelling(main, camera, number) && showFindBar(main, camera, number);
+    return shot && showSpelling(main, camera, number) && showSearch(main, camera, number) &&
+           showGameBook(main, camera, number) && showFindBar(main, camera, number);
 }
 
 } // namespace
@@ -286,8 +340,15 @@ int main(int argc, char* argv[]) {
           QStringLiteral("Yes"), QStringLiteral("None"), 0, QStringLiteral("Platform games"), QStringLiteral("8")}});
     test::ScriptedDialogs dialogs;
     SettingsStore settings(machine.filePath(QStringLiteral("Plotvane.conf")));
-    Module1 module({dialogs, settings, machine.filePath(QStringLiteral("Plotvane")), ProcessStarter::native(),
-                    MachineRegistry::system(), &Form1::show, dataFolder});
+    Module1 module({dialogs,
+                    settings,
+                    machine.filePath(QStringLiteral("Plotvane")),
+                    ProcessStarter::native(),
+                    MachineRegistry::system(),
+                    &Form1::show,
+                    dataFolder,
+                    {},
+                    &Form1::openWindow});
     module.Main();
     const bool done = takeAll(module, dialogs, camera);
     if (module.mainWindow())
