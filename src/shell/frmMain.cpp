@@ -744,199 +744,200 @@ void frmMain::addAttributeKeys(frmDocument& document) {
         const QString name = QString::fromLatin1(key);
         connect(action, &QAction::triggered, this, [this, name] { applyAttribute(name); });
     }
-    void frmMain::mnuEditFindInDocuments_Click() {
-        // The search window lives above the shell; whoever put the program together knows it by its name.
-        if (!context_.openWindow)
-            return;
-        if (QWidget* search = context_.openWindow(*this, QStringLiteral("frmSearch")))
-            workspace_->showMaximized(search);
-    }
+}
 
-    void frmMain::mnuFilePrint_Click() {
-        frmDocument* document = activeDocument();
-        if (!document)
-            return;
+void frmMain::mnuEditFindInDocuments_Click() {
+    // The search window lives above the shell; whoever put the program together knows it by its name.
+    if (!context_.openWindow)
+        return;
+    if (QWidget* search = context_.openWindow(*this, QStringLiteral("frmSearch")))
+        workspace_->showMaximized(search);
+}
+
+void frmMain::mnuFilePrint_Click() {
+    frmDocument* document = activeDocument();
+    if (!document)
+        return;
+    RichTextBox* box = document->rtfText();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!context_.dialogs.print(this, printer, {QStringLiteral("Print"), box->textCursor().hasSelection()}))
+        return;
+    // Prints the selection or everything, as the user chose in the dialog. The text is laid out for the page first,
+    // under the wait cursor; then a progress box counts the pages, when there are several, and lets the user
+    // cancel.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    const auto stopWaiting = [&waiting] {
+        if (std::exchange(waiting, false))
+            QGuiApplication::restoreOverrideCursor();
+    };
+    const auto cursorBack = qScopeGuard(stopWaiting);
+    std::unique_ptr<Dialogs::Progress> progress;
+    box->printPages(printer, [&](int done, int pages) {
+        stopWaiting();
+        if (pages < 2)
+            return true; // a single page has nothing to count
+        const QString label = QStringLiteral("Printing page %1 of %2").arg(std::min(done + 1, pages)).arg(pages);
+        if (!progress)
+            progress = context_.dialogs.progress(this, label, pages);
+        progress->setLabel(label);
+        progress->setValue(done);
+        return !progress->cancelled();
+    });
+}
+
+void frmMain::applyAttribute(const QString& key) {
+    // With no document window to act on, the buttons go back to what they showed.
+    if (frmDocument* document = activeDocument()) {
         RichTextBox* box = document->rtfText();
-        QPrinter printer(QPrinter::HighResolution);
-        if (!context_.dialogs.print(this, printer, {QStringLiteral("Print"), box->textCursor().hasSelection()}))
-            return;
-        // Prints the selection or everything, as the user chose in the dialog. The text is laid out for the page first,
-        // under the wait cursor; then a progress box counts the pages, when there are several, and lets the user
-        // cancel.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        bool waiting = true;
-        const auto stopWaiting = [&waiting] {
-            if (std::exchange(waiting, false))
-                QGuiApplication::restoreOverrideCursor();
-        };
-        const auto cursorBack = qScopeGuard(stopWaiting);
-        std::unique_ptr<Dialogs::Progress> progress;
-        box->printPages(printer, [&](int done, int pages) {
-            stopWaiting();
-            if (pages < 2)
-                return true; // a single page has nothing to count
-            const QString label = QStringLiteral("Printing page %1 of %2").arg(std::min(done + 1, pages)).arg(pages);
-            if (!progress)
-                progress = context_.dialogs.progress(this, label, pages);
-            progress->setLabel(label);
-            progress->setValue(done);
-            return !progress->cancelled();
-        });
+        const SelectionAttributes now = box->selectionAttributes();
+        // A selection that mixes an attribute gets it everywhere.
+        if (key == QLatin1String("Bold"))
+            box->setSelectionBold(now.bold != true);
+        else if (key == QLatin1String("Italic"))
+            box->setSelectionItalic(now.italic != true);
+        else if (key == QLatin1String("Underline"))
+            box->setSelectionUnderline(now.underline != true);
+        else if (key == QLatin1String("Align Left"))
+            box->setSelectionAlignment(ParagraphAlignment::Left);
+        else if (key == QLatin1String("Center"))
+            box->setSelectionAlignment(ParagraphAlignment::Centre);
+        else if (key == QLatin1String("Align Right"))
+            box->setSelectionAlignment(ParagraphAlignment::Right);
+        toolbarState_ = box->selectionAttributes();
     }
+    showToolbarState();
+}
 
-    void frmMain::applyAttribute(const QString& key) {
-        // With no document window to act on, the buttons go back to what they showed.
-        if (frmDocument* document = activeDocument()) {
-            RichTextBox* box = document->rtfText();
-            const SelectionAttributes now = box->selectionAttributes();
-            // A selection that mixes an attribute gets it everywhere.
-            if (key == QLatin1String("Bold"))
-                box->setSelectionBold(now.bold != true);
-            else if (key == QLatin1String("Italic"))
-                box->setSelectionItalic(now.italic != true);
-            else if (key == QLatin1String("Underline"))
-                box->setSelectionUnderline(now.underline != true);
-            else if (key == QLatin1String("Align Left"))
-                box->setSelectionAlignment(ParagraphAlignment::Left);
-            else if (key == QLatin1String("Center"))
-                box->setSelectionAlignment(ParagraphAlignment::Centre);
-            else if (key == QLatin1String("Align Right"))
-                box->setSelectionAlignment(ParagraphAlignment::Right);
-            toolbarState_ = box->selectionAttributes();
+void frmMain::followSelection(const frmDocument& document) {
+    const RichTextBox* box = document.rtfText();
+    const auto update = [this, &document] { showSelectionState(document); };
+    connect(box, &QTextEdit::cursorPositionChanged, this, update);
+    connect(box, &QTextEdit::selectionChanged, this, update);
+}
+
+void frmMain::showSelectionState(const frmDocument& document) {
+    toolbarState_ = document.rtfText()->selectionAttributes();
+    showToolbarState();
+}
+
+void frmMain::showToolbarState() {
+    const auto press = [this](const char* key, bool pressed) {
+        buttons_.value(QLatin1String(key))->setChecked(pressed);
+    };
+    press("Bold", toolbarState_.bold == true);
+    press("Italic", toolbarState_.italic == true);
+    press("Underline", toolbarState_.underline == true);
+    press("Align Left", toolbarState_.alignment == ParagraphAlignment::Left);
+    press("Center", toolbarState_.alignment == ParagraphAlignment::Centre);
+    press("Align Right", toolbarState_.alignment == ParagraphAlignment::Right);
+}
+
+// Asks every child window other than a document window whether it would close, without closing it: the database
+// window writes what was typed into it and refuses when it cannot.
+bool frmMain::childWindowsAgreeToClose() {
+    for (QMdiSubWindow* frame : area_->subWindowList()) {
+        QWidget* window = frame->widget();
+        if (!window || qobject_cast<frmDocument*>(window))
+            continue;
+        QCloseEvent probe;
+        QCoreApplication::sendEvent(window, &probe);
+        if (!probe.isAccepted())
+            return false;
+    }
+    return true;
+}
+
+// Asks once about every document window that holds what was never saved, hidden ones included (the default document
+// window a generator hid). Yes saves them one after the other and stops at the first save that does not happen.
+bool frmMain::documentsAgreeToClose() {
+    QList<QPointer<frmDocument>> unsaved;
+    QStringList names;
+    for (QMdiSubWindow* frame : area_->subWindowList()) {
+        auto* document = qobject_cast<frmDocument*>(frame->widget());
+        if (document && isUnsaved(*document)) {
+            unsaved.append(document);
+            names.append(document->windowTitle());
         }
-        showToolbarState();
     }
-
-    void frmMain::followSelection(const frmDocument& document) {
-        const RichTextBox* box = document.rtfText();
-        const auto update = [this, &document] { showSelectionState(document); };
-        connect(box, &QTextEdit::cursorPositionChanged, this, update);
-        connect(box, &QTextEdit::selectionChanged, this, update);
-    }
-
-    void frmMain::showSelectionState(const frmDocument& document) {
-        toolbarState_ = document.rtfText()->selectionAttributes();
-        showToolbarState();
-    }
-
-    void frmMain::showToolbarState() {
-        const auto press = [this](const char* key, bool pressed) {
-            buttons_.value(QLatin1String(key))->setChecked(pressed);
-        };
-        press("Bold", toolbarState_.bold == true);
-        press("Italic", toolbarState_.italic == true);
-        press("Underline", toolbarState_.underline == true);
-        press("Align Left", toolbarState_.alignment == ParagraphAlignment::Left);
-        press("Center", toolbarState_.alignment == ParagraphAlignment::Centre);
-        press("Align Right", toolbarState_.alignment == ParagraphAlignment::Right);
-    }
-
-    // Asks every child window other than a document window whether it would close, without closing it: the database
-    // window writes what was typed into it and refuses when it cannot.
-    bool frmMain::childWindowsAgreeToClose() {
-        for (QMdiSubWindow* frame : area_->subWindowList()) {
-            QWidget* window = frame->widget();
-            if (!window || qobject_cast<frmDocument*>(window))
-                continue;
-            QCloseEvent probe;
-            QCoreApplication::sendEvent(window, &probe);
-            if (!probe.isAccepted())
+    if (unsaved.isEmpty())
+        return true;
+    if (unsaved.size() == 1)
+        return askToSave(*unsaved.first());
+    const QString question = QStringLiteral("%1 documents have unsaved changes: %2. Do you want to save them?")
+                                 .arg(unsaved.size())
+                                 .arg(names.join(QStringLiteral(", ")));
+    switch (context_.dialogs.yesNoCancel(this, question)) {
+    case Dialogs::Choice::Yes:
+        for (const QPointer<frmDocument>& document : std::as_const(unsaved)) {
+            if (document && isUnsaved(*document) && !saveToClose(*document))
                 return false;
         }
         return true;
-    }
-
-    // Asks once about every document window that holds what was never saved, hidden ones included (the default document
-    // window a generator hid). Yes saves them one after the other and stops at the first save that does not happen.
-    bool frmMain::documentsAgreeToClose() {
-        QList<QPointer<frmDocument>> unsaved;
-        QStringList names;
-        for (QMdiSubWindow* frame : area_->subWindowList()) {
-            auto* document = qobject_cast<frmDocument*>(frame->widget());
-            if (document && isUnsaved(*document)) {
-                unsaved.append(document);
-                names.append(document->windowTitle());
-            }
-        }
-        if (unsaved.isEmpty())
-            return true;
-        if (unsaved.size() == 1)
-            return askToSave(*unsaved.first());
-        const QString question = QStringLiteral("%1 documents have unsaved changes: %2. Do you want to save them?")
-                                     .arg(unsaved.size())
-                                     .arg(names.join(QStringLiteral(", ")));
-        switch (context_.dialogs.yesNoCancel(this, question)) {
-        case Dialogs::Choice::Yes:
-            for (const QPointer<frmDocument>& document : std::as_const(unsaved)) {
-                if (document && isUnsaved(*document) && !saveToClose(*document))
-                    return false;
-            }
-            return true;
-        case Dialogs::Choice::No:
-            return true;
-        case Dialogs::Choice::Cancel:
-            break;
-        }
-        return false;
-    }
-
-    // A document window about to close: one that holds what was never saved asks first, unless the main window asked
-    // already.
-    bool frmMain::mayCloseDocument(frmDocument & document) {
-        return closingAll_ || !isUnsaved(document) || askToSave(document);
-    }
-
-    bool frmMain::askToSave(frmDocument & document) {
-        const QString question =
-            QStringLiteral("Do you want to save the changes to \"%1\"?").arg(document.windowTitle());
-        switch (context_.dialogs.yesNoCancel(this, question)) {
-        case Dialogs::Choice::Yes:
-            return saveToClose(document);
-        case Dialogs::Choice::No:
-            return true;
-        case Dialogs::Choice::Cancel:
-            break;
-        }
-        return false;
-    }
-
-    // Saves as File > Save does, with the window in front so that the user sees what is being saved. The dialog
-    // proposes the window's own file, or only the kind's folder: saving several windows in a row never offers to write
-    // one over the file another was just saved to.
-    bool frmMain::saveToClose(frmDocument & document) {
-        workspace_->show(&document);
-        return saveDocument(document, QStringLiteral("Save"), Proposal::OwnFile);
-    }
-
-    // Closes the child windows, document windows last, and stops at the first one that refuses.
-    bool frmMain::closeChildWindows() {
-        const QScopedValueRollback answered(closingAll_, true);
-        QList<QPointer<QMdiSubWindow>> frames;
-        for (QMdiSubWindow* frame : area_->subWindowList())
-            frames.append(frame);
-        std::stable_partition(frames.begin(), frames.end(), [](const QPointer<QMdiSubWindow>& frame) {
-            return !qobject_cast<frmDocument*>(frame->widget());
-        });
-        for (const QPointer<QMdiSubWindow>& frame : std::as_const(frames)) {
-            if (frame && !frame->close())
-                return false;
-        }
+    case Dialogs::Choice::No:
         return true;
+    case Dialogs::Choice::Cancel:
+        break;
     }
+    return false;
+}
 
-    void frmMain::closeEvent(QCloseEvent * event) {
-        // Nothing closes until every window agreed: one that refuses keeps the program open with every window and all
-        // that was typed into them.
-        if (!childWindowsAgreeToClose() || !documentsAgreeToClose() || !closeChildWindows()) {
-            event->ignore();
-            return;
-        }
-        if (!isMinimized()) {
-            placement::write(context_.settings, frameGeometry());
-            context_.settings.sync();
-        }
-        event->accept();
-        emit programEnded();
+// A document window about to close: one that holds what was never saved asks first, unless the main window asked
+// already.
+bool frmMain::mayCloseDocument(frmDocument& document) {
+    return closingAll_ || !isUnsaved(document) || askToSave(document);
+}
+
+bool frmMain::askToSave(frmDocument& document) {
+    const QString question = QStringLiteral("Do you want to save the changes to \"%1\"?").arg(document.windowTitle());
+    switch (context_.dialogs.yesNoCancel(this, question)) {
+    case Dialogs::Choice::Yes:
+        return saveToClose(document);
+    case Dialogs::Choice::No:
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
     }
+    return false;
+}
+
+// Saves as File > Save does, with the window in front so that the user sees what is being saved. The dialog
+// proposes the window's own file, or only the kind's folder: saving several windows in a row never offers to write
+// one over the file another was just saved to.
+bool frmMain::saveToClose(frmDocument& document) {
+    workspace_->show(&document);
+    return saveDocument(document, QStringLiteral("Save"), Proposal::OwnFile);
+}
+
+// Closes the child windows, document windows last, and stops at the first one that refuses.
+bool frmMain::closeChildWindows() {
+    const QScopedValueRollback answered(closingAll_, true);
+    QList<QPointer<QMdiSubWindow>> frames;
+    for (QMdiSubWindow* frame : area_->subWindowList())
+        frames.append(frame);
+    std::stable_partition(frames.begin(), frames.end(), [](const QPointer<QMdiSubWindow>& frame) {
+        return !qobject_cast<frmDocument*>(frame->widget());
+    });
+    for (const QPointer<QMdiSubWindow>& frame : std::as_const(frames)) {
+        if (frame && !frame->close())
+            return false;
+    }
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // Nothing closes until every window agreed: one that refuses keeps the program open with every window and all
+    // that was typed into them.
+    if (!childWindowsAgreeToClose() || !documentsAgreeToClose() || !closeChildWindows()) {
+        event->ignore();
+        return;
+    }
+    if (!isMinimized()) {
+        placement::write(context_.settings, frameGeometry());
+        context_.settings.sync();
+    }
+    event->accept();
+    emit programEnded();
+}
 
 } // namespace plotvane
