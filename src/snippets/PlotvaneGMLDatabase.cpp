@@ -7,13 +7,16 @@
 #include "snippets/RecordNavigator.h"
 #include "snippets/SnippetDatabase.h"
 #include "snippets/SnippetEntry.h"
+#include "snippets/SnippetSearch.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,6 +56,12 @@ const Place places[columnCount] = {
 constexpr int labelWidth = 121;
 constexpr int fieldWidth = 225;
 constexpr int codeColumn = 2;
+// Below the data control: the search box, with its label and the count of entries found.
+constexpr int searchTop = 460;
+// Keystrokes closer together than this make one search.
+constexpr int searchPauseMs = 150;
+// A table this large gets a progress box while its word index is added.
+constexpr int progressFromEntries = 10000;
 
 // The yes/no field: ticked or clear when the user clicks it; grey only for an entry that holds neither.
 class YesNoBox : public QCheckBox {
@@ -169,6 +178,33 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
         setTabOrder(previous, arrow);
         previous = arrow;
     }
+
+    auto* lblSearch = new QLabel(QStringLiteral("&Search:"), this);
+    lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    lblSearch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblSearch->setGeometry(8, searchTop, labelWidth, 19);
+    txtSearch_ = new QLineEdit(this);
+    txtSearch_->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch_->setGeometry(136, searchTop, fieldWidth, 19);
+    txtSearch_->setToolTip(QStringLiteral("Shows only the entries holding every word typed here, or words starting "
+                                          "with it. Escape shows every entry again."));
+    holdAnyLength(*txtSearch_);
+    lblSearch->setBuddy(txtSearch_);
+    lblSearchCount_ = new QLabel(this);
+    lblSearchCount_->setObjectName(QStringLiteral("lblSearchCount"));
+    lblSearchCount_->setGeometry(368, searchTop, 208, 19);
+    lblSearchCount_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTabOrder(previous, txtSearch_);
+    previous = txtSearch_;
+    txtSearch_->installEventFilter(this);
+    searchPause_.setSingleShot(true);
+    searchPause_.setInterval(searchPauseMs);
+    connect(&searchPause_, &QTimer::timeout, this, &PlotvaneGMLDatabase::searchNow);
+    connect(txtSearch_, &QLineEdit::textChanged, this, [this] { searchPause_.start(); });
+    search_ = new EntrySearch(this);
+    connect(search_, &EntrySearch::found, this, &PlotvaneGMLDatabase::showSearchResults);
+    connect(search_, &EntrySearch::failed, this, &PlotvaneGMLDatabase::datPrimaryRS_Error);
+
     datPrimaryRS_->addKeysTo(this);
     RecordSet& records = datPrimaryRS_->Recordset();
     connect(&records, &RecordSet::error, this, &PlotvaneGMLDatabase::datPrimaryRS_Error);
@@ -180,9 +216,103 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     const QString dataFolder = main_.context().dataFolder;
     records.open(connectionString, recordSource, dataFolder.isEmpty() ? defaultDataFolder() : dataFolder);
     grdDataGrid_->setModel(records.chapter(chapterName));
+    prepareSearch();
+}
+
+void PlotvaneGMLDatabase::prepareSearch() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    showSearchCount();
+    if (!records.isOpen())
+        return;
+    QSqlDatabase database = records.database();
+    QString why;
+    bool indexed = hasSearchIndex(database);
+    if (!indexed) {
+        // Added once, the first time the file is opened where it can be written; the entries stay as they are.
+        std::unique_ptr<Dialogs::Progress> progress;
+        if (records.totalCount() >= progressFromEntries)
+            progress = main_.dialogs().progress(
+                &main_, QStringLiteral("Adding a word index to the snippet database, so that searching is quick..."),
+                records.totalCount());
+        indexed = addSearchIndex(
+            database,
+            [&](int done, int) {
+                if (!progress)
+                    return true;
+                progress->setValue(done);
+                return !progress->cancelled();
+            },
+            &why);
+        if (!indexed && why.isEmpty())
+            why = QStringLiteral("you stopped it being added (it is added the next time this window opens)");
+    }
+    search_->setConnection(database.connectionName(), indexed);
+    lblSearchCount_->setToolTip(
+        indexed ? QStringLiteral("Searching uses the database's word index.")
+                : QStringLiteral("Searching reads every entry, which is slower: the database has no word index, and it "
+                                 "could not be added because %1.")
+                      .arg(why));
+}
+
+void PlotvaneGMLDatabase::searchNow() {
+    searchPause_.stop();
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.isOpen())
+        return;
+    // The set opened at last (the file was locked when the window opened), on a connection of its own.
+    if (search_->connectionName() != records.database().connectionName())
+        prepareSearch();
+    if (txtSearch_->text().isEmpty()) {
+        search_->abandon();
+        records.clearFilter();
+        showSearchCount();
+        return;
+    }
+    // What was typed into the fields is written before the entries narrow, as a move writes it, so that the search
+    // sees it; when that fails, the entries and the edits stay as they are.
+    if (!records.writePending())
+        return;
+    search_->start(searchWords(txtSearch_->text()), records.entryRows());
+}
+
+void PlotvaneGMLDatabase::showSearchResults(const std::vector<qint64>& entries) {
+    datPrimaryRS_->Recordset().filter(entries);
+    showSearchCount();
+}
+
+void PlotvaneGMLDatabase::showSearchCount() {
+    const RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.isOpen()) {
+        lblSearchCount_->clear();
+        return;
+    }
+    const QLocale numbers(QLocale::English, QLocale::UnitedStates);
+    const int total = records.totalCount();
+    const QString entries = total == 1 ? QStringLiteral("entry") : QStringLiteral("entries");
+    lblSearchCount_->setText(records.isFiltered() ? QStringLiteral("%1 of %2 %3").arg(numbers.toString(records.recordCount()),
+                                                                                      numbers.toString(total), entries)
+                                                  : QStringLiteral("%1 %2").arg(numbers.toString(total), entries));
+}
+
+bool PlotvaneGMLDatabase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtSearch_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            txtSearch_->clear();
+            searchNow();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            searchNow();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 PlotvaneGMLDatabase::~PlotvaneGMLDatabase() {
+    // Before the record set closes its connection.
+    search_->abandon();
     // Unload: back to the ordinary mouse pointer.
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
@@ -297,6 +427,7 @@ void PlotvaneGMLDatabase::datPrimaryRS_MoveComplete() {
                                   ? QStringLiteral("Record: ") + QString::number(records.absolutePosition())
                                   : QStringLiteral(" "));
     showRecord();
+    showSearchCount();
 }
 
 void PlotvaneGMLDatabase::cmdAdd_Click() {
@@ -317,6 +448,7 @@ void PlotvaneGMLDatabase::cmdDelete_Click() {
     // Also when the move to the next entry did not happen (a locked file): the deleted entry is not shown.
     if (!records.hasCurrent())
         datPrimaryRS_MoveComplete();
+    showSearchCount();
 }
 
 void PlotvaneGMLDatabase::cmdUpdate_Click() {
