@@ -139,6 +139,8 @@ public:
     }
     QString openFileName(QWidget*, const FileDialogRequest&) override { return openPath_; }
     QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    SaveChoice saveFileChoice(QWidget*, const SaveChoiceRequest&) override { return {}; }
+    QStringList openFileNames(QWidget*, const FileDialogRequest&) override { return {}; }
     bool print(QWidget*, QPrinter&, const PrintRequest&) override { return false; }
 
 private:

@@ -3,27 +3,25 @@
 //     typing_bench [path/to/big.rtf] [--runs N] [--chars N]
 //
 // It opens big.rtf (by default ../shared/rtf-corpus/big/big.rtf from the project root, about 10 MB; without that file,
-// a generated document of the same size and mix) through File > Open into two document windows of one main window, and
-// types 1,000 characters (one key press and release each, the event loop running after every key, as when a user types)
-// with the caret at the start, the middle and the end of the document. One window has the toolbar follow its selection,
-// as every document window does; in the other that tracking is cut off. It prints the time per character for each and
-// their ratio:
+// a generated document of the same size and mix) through File > Open into a document window, and types 1,000 characters
+// (one key press and release each, the event loop running after every key, as when a user types) with the caret at the
+// start, the middle and the end of the document, in turns with the toolbar following the selection, as it does in every
+// document window, and with that tracking cut off. Both modes are measured in the same window: a second window of
+// the same document pays for Qt laying out again what the first one changed, and would measure the windows instead of
+// the tracking. It prints the time per character for each mode and their ratio:
 //     on/off  typing with the toolbar following the selection vs. without (target <= 1.2)
 // Every time is the best of N runs (3 by default) after one run that is not counted; the typed text is removed
-// again after each run, and the two windows take turns.
+// again after each run.
 
 #include "BenchSupport.h"
 #include "platform/SettingsStore.h"
 #include "shell/RichTextBox.h"
-#include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -68,18 +66,19 @@ int main(int argc, char* argv[]) {
     main.resize(1024, 768);
     main.show();
 
-    // Two windows holding the same document; the second one's selection no longer reaches the toolbar.
-    plotvane::RichTextBox* boxes[2] = {};
-    for (plotvane::RichTextBox*& box : boxes) {
-        plotvane::frmDocument* document = main.CreateDocumentWindow();
-        QElapsedTimer opening;
-        opening.start();
-        main.mnuFileOpen_Click();
-        box = document->rtfText();
-        std::printf("opened %s: %.2f s, %d characters\n", qPrintable(QFileInfo(path).fileName()),
-                    opening.nsecsElapsed() / 1e9, box->document()->characterCount());
-    }
-    QObject::disconnect(boxes[1], nullptr, &main, nullptr);
+    plotvane::frmDocument* document = main.CreateDocumentWindow();
+    QElapsedTimer opening;
+    opening.start();
+    main.mnuFileOpen_Click();
+    plotvane::RichTextBox* box = document->rtfText();
+    std::printf("opened %s: %.2f s, %d characters\n", qPrintable(QFileInfo(path).fileName()),
+                opening.nsecsElapsed() / 1e9, box->document()->characterCount());
+    const auto track = [&](bool on) {
+        QObject::disconnect(box, &QTextEdit::cursorPositionChanged, &main, nullptr);
+        QObject::disconnect(box, &QTextEdit::selectionChanged, &main, nullptr);
+        if (on)
+            main.followSelection(*document);
+    };
 
     struct Place {
         const char* name;
@@ -92,9 +91,7 @@ int main(int argc, char* argv[]) {
         double best[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
         for (int run = 0; run <= runs; ++run) {
             for (int mode = 0; mode < 2; ++mode) {
-                plotvane::RichTextBox* box = boxes[mode];
-                main.clientArea()->setActiveSubWindow(plotvane::Workspace::frameOf(box->parentWidget()));
-                QApplication::processEvents();
+                track(mode == 0);
                 const int last = box->document()->characterCount() - 1;
                 const int at = int(last * place.fraction);
                 QTextCursor caret(box->document());

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "core/DocumentKinds.h"
 #include "launcher/Form1.h"
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
@@ -20,8 +21,8 @@ int runProgram(int argc, char* argv[], const std::function<void(QApplication&)>&
     QtDialogs dialogs;
     SettingsStore settings;
     Module1 module({dialogs, settings, QCoreApplication::applicationDirPath(), ProcessStarter::native(),
-                    MachineRegistry::system(), &Form1::show, snippets::defaultDataFolder(),
-                    RecoveryJournal::defaultFolder(), &Form1::openWindow});
+                    MachineRegistry::system(), &Form1::show, userDataFolder(), RecoveryJournal::defaultFolder(),
+                    &Form1::openWindow});
     QObject::connect(&module, &Module1::programEnded, &app, &QCoreApplication::quit);
     module.Main();
     return QApplication::exec();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -21,6 +23,19 @@ struct FileDialogRequest {
     QString initialFolder; // empty: the dialog's own default folder
     FileFilter filter;
     QString proposedPath; // the path last chosen in any file dialog of this run, or empty
+};
+
+// A save dialog that offers several formats: the user picks one by the filter or by the name's extension.
+struct SaveChoiceRequest {
+    QString title;
+    QString initialFolder;     // empty: the folder of `proposedPath`, else the dialog's own default folder
+    QList<FileFilter> filters; // in the order shown; the first is selected at first
+    QString proposedPath;      // the name (and folder) offered
+};
+
+struct SaveChoice {
+    QString path;    // empty when the user cancelled
+    int filter = -1; // the index in `filters` of the filter selected when the user saved
 };
 
 struct PrintRequest {
@@ -76,6 +91,10 @@ public:
     // File dialogs; each returns the chosen full path, or the empty text when the user cancelled.
     virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    // The save dialog with a choice of formats.
+    virtual SaveChoice saveFileChoice(QWidget* parent, const SaveChoiceRequest& request) = 0;
+    // An open dialog for one or several files at once; the chosen full paths, none when the user cancelled.
+    virtual QStringList openFileNames(QWidget* parent, const FileDialogRequest& request) = 0;
 
     // The print dialog: sets up `printer` for the chosen printer; false when the user cancelled.
     virtual bool print(QWidget* parent, QPrinter& printer, const PrintRequest& request) = 0;

@@ -115,25 +115,39 @@ private:
     QString chosen_;
 };
 
-QString runFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-    OneFileDialog dialog(request.title, mode);
+// Qt applies the last parenthesised group and hides it, so the user reads the description only.
+QString filterEntry(const FileFilter& filter) {
+    return filter.description + QStringLiteral(" (") + filter.pattern + QLatin1Char(')');
+}
+
+// What every file dialog of the program shares: the owner, no question before replacing a file (the program never
+// asks), the folder, the filters and the proposed name. Returns the filter entries as the dialog lists them.
+QStringList prepare(QFileDialog& dialog, QWidget* parent, const QString& initialFolder,
+                    const QList<FileFilter>& filters, const QString& proposedPath) {
     tieTo(dialog, parent);
-    // The program never asks before replacing a file; the Save dialog does not either.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.initialFolder.isEmpty())
-        dialog.setDirectory(request.initialFolder);
-    if (!request.filter.pattern.isEmpty()) {
-        // Qt applies the last parenthesised group and hides it, so the user reads the description only.
-        dialog.setNameFilter(request.filter.description + QStringLiteral(" (") + request.filter.pattern +
-                             QLatin1Char(')'));
+    if (!initialFolder.isEmpty())
+        dialog.setDirectory(initialFolder);
+    QStringList entries;
+    for (const FileFilter& filter : filters)
+        if (!filter.pattern.isEmpty())
+            entries.append(filterEntry(filter));
+    if (!entries.isEmpty()) {
+        dialog.setNameFilters(entries);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
     }
-    if (!request.proposedPath.isEmpty()) {
-        const QFileInfo proposed(request.proposedPath);
-        if (request.initialFolder.isEmpty())
+    if (!proposedPath.isEmpty()) {
+        const QFileInfo proposed(proposedPath);
+        if (initialFolder.isEmpty())
             dialog.setDirectory(proposed.absolutePath());
         dialog.selectFile(proposed.fileName());
     }
+    return entries;
+}
+
+QString runFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+    OneFileDialog dialog(request.title, mode);
+    prepare(dialog, parent, request.initialFolder, {request.filter}, request.proposedPath);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenFile();
@@ -227,6 +241,28 @@ QString QtDialogs::openFileName(QWidget* parent, const FileDialogRequest& reques
 
 QString QtDialogs::saveFileName(QWidget* parent, const FileDialogRequest& request) {
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+SaveChoice QtDialogs::saveFileChoice(QWidget* parent, const SaveChoiceRequest& request) {
+    OneFileDialog dialog(request.title, QFileDialog::AcceptSave);
+    prepare(dialog, parent, request.initialFolder, request.filters, request.proposedPath);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    SaveChoice choice{dialog.chosenFile(), -1};
+    for (int i = 0; i < request.filters.size() && choice.filter < 0; ++i)
+        if (filterEntry(request.filters.at(i)) == dialog.selectedNameFilter())
+            choice.filter = i;
+    return choice;
+}
+
+QStringList QtDialogs::openFileNames(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(nullptr, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    prepare(dialog, parent, request.initialFolder, {request.filter}, request.proposedPath);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
 }
 
 bool QtDialogs::print(QWidget* parent, QPrinter& printer, const PrintRequest& request) {

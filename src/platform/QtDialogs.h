@@ -16,6 +16,8 @@ public:
                                        const QString& title) override;
     QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
+    SaveChoice saveFileChoice(QWidget* parent, const SaveChoiceRequest& request) override;
+    QStringList openFileNames(QWidget* parent, const FileDialogRequest& request) override;
     bool print(QWidget* parent, QPrinter& printer, const PrintRequest& request) override;
 };
 

@@ -24,7 +24,7 @@ public:
 
     // System Info...: starts the system-information program, or says that it is unavailable.
     void StartSysInfo();
-    // Reads a value from the registry stand-in (see the function of the same name in core/SystemInformation.h).
+    // Reads a value from the registry stand-in (see the function of the same name in platform/SystemInformation.h).
     bool GetKeyValue(quint32 KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) const;
 
     static QString disclaimerText();

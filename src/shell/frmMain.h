@@ -37,6 +37,9 @@ public:
     const AppContext& context() const { return context_; }
     Dialogs& dialogs() const { return context_.dialogs; }
     Workspace& workspace() const { return *workspace_; }
+    // Makes the toolbar's Bold, Italic, Underline and alignment buttons follow the selection of `document`'s box, as
+    // every document window's does from the start (typing_bench turns it off and on again).
+    void followSelection(const frmDocument& document);
     // The keeper of recovery copies; null when the program keeps none.
     RecoveryJournal* journal() const { return journal_.get(); }
     // Spelling checked as the user types, in every box where the user writes prose.
@@ -109,7 +112,6 @@ private:
     void createToolBar();
     void createStatusBar();
     void prepareDocument(frmDocument& document);
-    void followSelection(const frmDocument& document);
     void applyAttribute(const QString& key);
     void showToolbarState();
     void updateClock();

@@ -1,5 +1,6 @@
 #include "snippets/PlotvaneGMLDatabase.h"
 
+#include "core/DocumentKinds.h"
 #include "platform/TextLimits.h"
 #include "shell/Look.h"
 #include "shell/Workspace.h"
@@ -214,7 +215,7 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     // Load: the data control opens its record source; the grid shows the current record's related rows.
     showRecord();
     const QString dataFolder = main_.context().dataFolder;
-    records.open(connectionString, recordSource, dataFolder.isEmpty() ? defaultDataFolder() : dataFolder);
+    records.open(connectionString, recordSource, dataFolder.isEmpty() ? userDataFolder() : dataFolder);
     grdDataGrid_->setModel(records.chapter(chapterName));
     prepareSearch();
 }

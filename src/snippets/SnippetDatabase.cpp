@@ -1,6 +1,5 @@
 #include "snippets/SnippetDatabase.h"
 
-#include "core/DocumentKinds.h"
 #include "snippets/SnippetSearch.h"
 #include "snippets/SqlConnection.h"
 
@@ -19,10 +18,6 @@ const QString recordSource = QStringLiteral(
     R"(SHAPE {select ID,[Name Of Code],[GML Code],[Created By],[Date Of GML Code Creation],[Date This Code Was Added To This Database],[Event It's Used In],[Game Maker Version],[Used Commonly],[DLL's That This Code Uses],[Is A Registered Version Of Game Maker Required To Use This Code],[What Vizizar Is This Code Under],[Rating Out Of 10 Where 10 Is Best] from MainDataBase} AS ParentCMD APPEND ({select ID,[Name Of Code],[GML Code],[Created By],[Date Of GML Code Creation],[Date This Code Was Added To This Database],[Event It's Used In],[Game Maker Version],[Used Commonly],[DLL's That This Code Uses],[Is A Registered Version Of Game Maker Required To Use This Code],[What Vizizar Is This Code Under],[Rating Out Of 10 Where 10 Is Best] from MainDataBase } AS ChildCMD RELATE ID TO ID) AS ChildCMD)");
 
 const QString databaseFileName = QStringLiteral("Plotvane GML Database.mdb");
-
-QString defaultDataFolder() {
-    return userDataFolder();
-}
 
 QString quoteIdentifier(const QString& name) {
     QString quoted = name;

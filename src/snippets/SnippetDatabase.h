@@ -35,9 +35,6 @@ extern const QString recordSource;
 // The file's name, the same on every system.
 extern const QString databaseFileName;
 
-// The per-user folder that holds the snippet database on this system: the user's data folder (userDataFolder()).
-QString defaultDataFolder();
-
 // `name` as an SQL identifier: in double quotes, with every double quote inside doubled.
 QString quoteIdentifier(const QString& name);
 

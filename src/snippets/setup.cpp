@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    const QString database = QDir(snippets::defaultDataFolder()).filePath(snippets::databaseFileName);
+    const QString database = QDir(userDataFolder()).filePath(snippets::databaseFileName);
     bool created = false;
     QString error;
     if (!snippets::createSnippetDatabase(database, &created, &error)) {

@@ -394,6 +394,58 @@ private slots:
         QVERIFY(stayedOpen);
     }
 
+    // A save dialog with a choice of formats lists each by its description and says which one the user picked.
+    void saveChoiceGivesThePathAndTheFilterPicked() {
+        QTemporaryDir dir;
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        const SaveChoiceRequest request{QStringLiteral("Export"),
+                                        dir.path(),
+                                        {{QStringLiteral("PDF (*.pdf)"), QStringLiteral("*.pdf")},
+                                         {QStringLiteral("Markdown (*.md)"), QStringLiteral("*.md")}},
+                                        dir.filePath(QStringLiteral("Story"))};
+        QStringList shown;
+        whenDialogShows([&](QWidget* modal) {
+            auto* filterBox = modal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(filterBox);
+            for (int i = 0; i < filterBox->count(); ++i)
+                shown.append(filterBox->itemText(i));
+            QApplication::setActiveWindow(modal);
+            filterBox->setFocus();
+            QTest::keyClick(filterBox, Qt::Key_Down);
+            QTest::keyClick(modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        const SaveChoice choice = dialogs.saveFileChoice(nullptr, request);
+        QCOMPARE(shown, QStringList({QStringLiteral("PDF (*.pdf)"), QStringLiteral("Markdown (*.md)")}));
+        QCOMPARE(choice.path, dir.filePath(QStringLiteral("Story")));
+        QCOMPARE(choice.filter, 1);
+    }
+
+    void openFileNamesGivesEveryFileChosenAndNothingOnCancel() {
+        QTemporaryDir dir;
+        for (const char* name : {"a.gml", "b.txt", "c.txt"})
+            QVERIFY(writeFile(dir.filePath(QString::fromLatin1(name))));
+        QtDialogs qtDialogs;
+        Dialogs& dialogs = qtDialogs;
+        const FileDialogRequest request{QStringLiteral("Import"), dir.path(), {}, {}};
+        whenDialogShows([&](QWidget* modal) {
+            auto* box = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QApplication::setActiveWindow(modal);
+            box->setFocus();
+            box->insert(QStringLiteral("\"a.gml\" \"b.txt\""));
+            QTest::keyClick(box, Qt::Key_Return);
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        QStringList chosen = dialogs.openFileNames(nullptr, request);
+        chosen.sort();
+        QCOMPARE(chosen, QStringList({dir.filePath(QStringLiteral("a.gml")), dir.filePath(QStringLiteral("b.txt"))}));
+        whenDialogShows([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        QVERIFY(dialogs.openFileNames(nullptr, request).isEmpty());
+    }
+
     void saveDialogProposesTheLastPathAndCancelGivesNothing() {
         QTemporaryDir dir;
         QtDialogs qtDialogs;

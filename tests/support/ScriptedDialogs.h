@@ -15,22 +15,41 @@ namespace plotvane::test {
 // (its label as the call's text) and never cancelled, unless cancelProgressAt() says otherwise.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { InputBox, MessageBox, Question, YesNoCancel, RetryCancel, Progress, OpenFile, SaveFile, Print };
+    enum class Kind {
+        InputBox,
+        MessageBox,
+        Question,
+        YesNoCancel,
+        RetryCancel,
+        Progress,
+        OpenFile,
+        SaveFile,
+        SaveChoice,
+        OpenFiles,
+        Print
+    };
 
     struct Call {
         Kind kind;
-        QString title;       // as the program passed it (empty when it left the title to the dialog)
-        QString text;        // prompt or message
-        QString defaultText; // for a question, its default answer: "yes", "no" or "cancel"
-        FileDialogRequest file;
+        QString title;          // as the program passed it (empty when it left the title to the dialog)
+        QString text;           // prompt or message
+        QString defaultText;    // for a question, its default answer: "yes", "no" or "cancel"
+        FileDialogRequest file; // for a save dialog with a choice of formats, its first filter
         PrintRequest print;
+        QList<FileFilter> filters; // every filter a save dialog with a choice of formats offered
     };
 
     // The next answers, in order: typed text for input boxes, chosen paths for file dialogs ("" cancels), "yes" or
     // "no" for questions, "yes", "no" or "cancel" for Yes/No/Cancel questions, "retry" or "cancel" for Retry/Cancel
     // messages; for print dialogs "print" (the range the dialog preselected), "print all", "print
-    // selection", or "" to cancel.
+    // selection", or "" to cancel. A save dialog with a choice of formats takes a path, with the filter the first
+    // one matching its name (else the first), or withFilter(path, index); an open dialog for several files takes
+    // files(paths).
     void answer(const QString& reply) { answers_.enqueue(reply); }
+    static QString withFilter(const QString& path, int filter) {
+        return path + QLatin1Char('\t') + QString::number(filter);
+    }
+    static QString files(const QStringList& paths) { return paths.join(QLatin1Char('\n')); }
 
     const QList<Call>& calls() const { return calls_; }
     QList<Call> calls(Kind kind) const;
@@ -57,6 +76,8 @@ public:
                                        const QString& title) override;
     QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
+    SaveChoice saveFileChoice(QWidget* parent, const SaveChoiceRequest& request) override;
+    QStringList openFileNames(QWidget* parent, const FileDialogRequest& request) override;
     bool print(QWidget* parent, QPrinter& printer, const PrintRequest& request) override;
 
 private:
