@@ -1,17 +1,22 @@
 #include "snippets/PlotvaneGMLDatabase.h"
 
 #include "core/DocumentKinds.h"
+#include "core/WholeFile.h"
 #include "platform/TextLimits.h"
 #include "shell/Look.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
+#include "snippets/GmlHighlighter.h"
 #include "snippets/RecordNavigator.h"
 #include "snippets/SnippetDatabase.h"
 #include "snippets/SnippetEntry.h"
 #include "snippets/SnippetSearch.h"
+#include "snippets/SnippetTransfer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -116,6 +121,7 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
         } else if (i == codeColumn) {
             auto* code = new QPlainTextEdit(this);
             code->setTabChangesFocus(true);
+            new GmlHighlighter(code->document());
             field = code;
         } else {
             auto* line = new QLineEdit(this);
@@ -197,6 +203,18 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     lblSearchCount_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTabOrder(previous, txtSearch_);
     previous = txtSearch_;
+    const Button transfers[] = {
+        {"cmdImport", "&Import...", 584, 97, &PlotvaneGMLDatabase::cmdImport_Click},
+        {"cmdExport", "&Export...", 688, 97, &PlotvaneGMLDatabase::cmdExport_Click},
+    };
+    for (const Button& button : transfers) {
+        auto* command = new QPushButton(QString::fromUtf8(button.caption), this);
+        command->setObjectName(QString::fromLatin1(button.name));
+        command->setGeometry(button.left, searchTop, button.width, 20);
+        connect(command, &QPushButton::clicked, this, button.click);
+        setTabOrder(previous, command);
+        previous = command;
+    }
     txtSearch_->installEventFilter(this);
     searchPause_.setSingleShot(true);
     searchPause_.setInterval(searchPauseMs);
@@ -290,9 +308,10 @@ void PlotvaneGMLDatabase::showSearchCount() {
     const QLocale numbers(QLocale::English, QLocale::UnitedStates);
     const int total = records.totalCount();
     const QString entries = total == 1 ? QStringLiteral("entry") : QStringLiteral("entries");
-    lblSearchCount_->setText(records.isFiltered() ? QStringLiteral("%1 of %2 %3").arg(numbers.toString(records.recordCount()),
-                                                                                      numbers.toString(total), entries)
-                                                  : QStringLiteral("%1 %2").arg(numbers.toString(total), entries));
+    lblSearchCount_->setText(records.isFiltered()
+                                 ? QStringLiteral("%1 of %2 %3")
+                                       .arg(numbers.toString(records.recordCount()), numbers.toString(total), entries)
+                                 : QStringLiteral("%1 %2").arg(numbers.toString(total), entries));
 }
 
 bool PlotvaneGMLDatabase::eventFilter(QObject* watched, QEvent* event) {
@@ -488,6 +507,83 @@ void PlotvaneGMLDatabase::Command1_Click() {
     main_.setDefaultDocumentText(composeSnippetEntry(input));
     main_.workspace().hide(this);
     main_.showDefaultDocument();
+}
+
+} // namespace plotvane
+
+namespace plotvane {
+
+void PlotvaneGMLDatabase::cmdImport_Click() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.isOpen()) {
+        main_.dialogs().messageBox(&main_, QStringLiteral("The snippet database is not open, so nothing can be "
+                                                          "imported."));
+        return;
+    }
+    if (!records.writePending())
+        return;
+    const QStringList files = main_.dialogs().openFileNames(
+        &main_,
+        FileDialogRequest{QStringLiteral("Import Entries"),
+                          transferFolder_.isEmpty() ? QDir::homePath() : transferFolder_,
+                          {QStringLiteral("Snippets (*.json *.gml *.txt)"), QStringLiteral("*.json *.gml *.txt")},
+                          {}});
+    if (files.isEmpty())
+        return;
+    transferFolder_ = QFileInfo(files.first()).absolutePath();
+    const ImportResult result = importEntries(records.database(), files);
+    if (!result.error.isEmpty()) {
+        main_.dialogs().messageBox(&main_, result.error);
+        return;
+    }
+    records.appendRows(result.added);
+    if (records.isFiltered())
+        searchNow(); // the new entries are shown if they hold the words searched for
+    showSearchCount();
+    const int count = int(result.added.size());
+    QString report = QStringLiteral("Imported %1 %2")
+                         .arg(count)
+                         .arg(count == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+    if (result.renumbered > 0)
+        report += QStringLiteral(" (%1 got %2)")
+                      .arg(result.renumbered)
+                      .arg(result.renumbered == 1 ? QStringLiteral("a new ID") : QStringLiteral("new IDs"));
+    main_.dialogs().messageBox(&main_, report + QLatin1Char('.'));
+}
+
+void PlotvaneGMLDatabase::cmdExport_Click() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.isOpen()) {
+        main_.dialogs().messageBox(&main_, QStringLiteral("The snippet database is not open, so nothing can be "
+                                                          "exported."));
+        return;
+    }
+    if (!records.writePending())
+        return;
+    const QList<FileFilter> filters = {{QStringLiteral("JSON Files (*.json)"), QStringLiteral("*.json")},
+                                       {QStringLiteral("Markdown Files (*.md)"), QStringLiteral("*.md")}};
+    const QString folder = transferFolder_.isEmpty() ? QDir::homePath() : transferFolder_;
+    const SaveChoice choice = main_.dialogs().saveFileChoice(
+        &main_, SaveChoiceRequest{QStringLiteral("Export Entries"), folder, filters,
+                                  QDir(folder).filePath(QStringLiteral("Snippets.json"))});
+    if (choice.path.isEmpty())
+        return;
+    const ExportFormat format = choice.filter == 1 ? ExportFormat::Markdown : ExportFormat::Json;
+    QString path = choice.path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += format == ExportFormat::Markdown ? QStringLiteral(".md") : QStringLiteral(".json");
+    transferFolder_ = QFileInfo(path).absolutePath();
+    QString error;
+    const QByteArray data = exportEntries(
+        records.database(), records.isFiltered() ? std::optional(records.shownRows()) : std::nullopt, format, &error);
+    if (!error.isEmpty()) {
+        main_.dialogs().messageBox(
+            &main_, QStringLiteral("The entries could not be read from the snippet database: %1").arg(error));
+        return;
+    }
+    if (const QString reason = writeWholeFile(path, data); !reason.isEmpty())
+        main_.dialogs().messageBox(
+            &main_, QStringLiteral("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace plotvane

@@ -38,6 +38,10 @@ public:
     void cmdClose_Click();
     // "Print This Entry": the entry as a document in the default document window.
     void Command1_Click();
+    // Entries from JSON exports and code files, added in one go.
+    void cmdImport_Click();
+    // Every entry, or those a search found, to a JSON or Markdown file.
+    void cmdExport_Click();
 
     // Narrows the entries to those holding every word of the search box now, without waiting for the pause after a
     // keystroke (Enter in the box).
@@ -73,6 +77,7 @@ private:
     QLabel* lblSearchCount_;
     QTimer searchPause_;
     snippets::EntrySearch* search_;
+    QString transferFolder_; // where the last import or export was
     bool showing_ = false;
     // For each field: it shows the current record's value whole, so an edit of it may be written.
     QVector<bool> holdsWhole_;

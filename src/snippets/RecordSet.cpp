@@ -767,6 +767,32 @@ std::vector<qint64> RecordSet::entryRows() const {
     return found;
 }
 
+std::vector<qint64> RecordSet::shownRows() const {
+    std::vector<qint64> found;
+    for (int position = 0; position < shownCount(); ++position) {
+        const Row& row = rows_[rowAt(position)];
+        if (!row.isNew)
+            found.push_back(row.rowid);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool RecordSet::appendRows(const std::vector<qint64>& written) {
+    if (!isOpen() || written.empty())
+        return true;
+    if (!writePending())
+        return false;
+    const int first = int(rows_.size());
+    for (const qint64 rowid : written)
+        rows_.append({rowid, false});
+    if (filtered_)
+        return true;
+    position_ = -1;
+    currentDeleted_ = false;
+    return moveTo(first);
+}
+
 void RecordSet::resetFilter() {
     filtered_ = false;
     shown_.clear();

@@ -92,9 +92,7 @@ public:
     QVariant value(const QString& name) const;
     // Changes the current row's value of column `name`; written later. False when no row is current.
     bool setValue(const QString& name, const QVariant& value);
-    bool hasPendingChanges() const {
-        return hasCurrent() && (!pending_.isEmpty() || rows_[rowAt(position_)].isNew);
-    }
+    bool hasPendingChanges() const { return hasCurrent() && (!pending_.isEmpty() || rows_[rowAt(position_)].isNew); }
     // Writes the current row's pending changes as a move would; a failure is reported through error() and keeps them.
     bool writePending();
 
@@ -117,6 +115,11 @@ public:
     // Every row again, the current one staying current (when none is, the one that was when the first filter began).
     bool clearFilter();
     bool isFiltered() const { return filtered_; }
+    // The row numbers of the rows the set moves through (new rows not yet written have none), ascending.
+    std::vector<qint64> shownRows() const;
+    // Takes in rows another part of the program has just written to the file, after the others; unless a filter is
+    // on, the first of them becomes current.
+    bool appendRows(const std::vector<qint64>& written);
     // The open connection, for reading the file beside the set (searching it); invalid while it is not open.
     QSqlDatabase database() const;
 

@@ -197,9 +197,9 @@ bool addSearchIndex(QSqlDatabase database, const std::function<bool(int done, in
     query.finish();
 
     QSqlQuery fill(database);
-    fill.prepare(QStringLiteral("INSERT INTO %1(rowid, %2) SELECT rowid, %2 FROM %3 WHERE rowid BETWEEN ? AND ?")
-                     .arg(quoteIdentifier(searchIndexName), quotedColumns(),
-                          quoteIdentifier(QString::fromLatin1(tableName))));
+    fill.prepare(
+        QStringLiteral("INSERT INTO %1(rowid, %2) SELECT rowid, %2 FROM %3 WHERE rowid BETWEEN ? AND ?")
+            .arg(quoteIdentifier(searchIndexName), quotedColumns(), quoteIdentifier(QString::fromLatin1(tableName))));
     constexpr size_t slice = 2000;
     const int total = int(rows.size());
     for (size_t from = 0; from < rows.size(); from += slice) {
@@ -283,8 +283,8 @@ void EntrySearch::start(const QStringList& words, std::vector<qint64> entries) {
 bool EntrySearch::searchIndex(const QStringList& words, const std::vector<qint64>& entries) {
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? ORDER BY rowid")
-                      .arg(quoteIdentifier(searchIndexName)));
+    query.prepare(
+        QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? ORDER BY rowid").arg(quoteIdentifier(searchIndexName)));
     query.addBindValue(indexQuery(words));
     if (!query.exec())
         return false;
