@@ -249,8 +249,10 @@ SaveChoice QtDialogs::saveFileChoice(QWidget* parent, const SaveChoiceRequest& r
     if (dialog.exec() != QDialog::Accepted)
         return {};
     SaveChoice choice{dialog.chosenFile(), -1};
+    // Depending on Qt's version, the selected filter is given as set or as shown (its description alone).
+    const QString selected = dialog.selectedNameFilter();
     for (int i = 0; i < request.filters.size() && choice.filter < 0; ++i)
-        if (filterEntry(request.filters.at(i)) == dialog.selectedNameFilter())
+        if (selected == filterEntry(request.filters.at(i)) || selected == request.filters.at(i).description)
             choice.filter = i;
     return choice;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Files.h"
 #include "snippets/SnippetDatabase.h"
 
 #include <QDir>
@@ -140,11 +141,6 @@ inline QStringList storedRows(const QString& path) {
         rows << values.join(QLatin1Char('|'));
     }
     return rows;
-}
-
-inline QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace plotvane::test

@@ -348,7 +348,7 @@ private slots:
         QFETCH(bool, added);
         Opened f;
         createDatabase(f.path, {entry(1, QStringLiteral("a")), entry(2, QStringLiteral("b"))});
-        const QByteArray before = fileBytes(f.path);
+        const QByteArray before = readFile(f.path);
         QVERIFY(f.open());
         if (added)
             QVERIFY(f.set.addNew());
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(f.errors->first().first().toString(), f.set.errorString());
         QCOMPARE(f.set.absolutePosition(), added ? 3 : 2);
         QCOMPARE(f.set.value(nameColumn).toString(), QStringLiteral("typed"));
-        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(readFile(f.path), before);
         // Given a free number, it goes in.
         QVERIFY(f.set.setValue(QStringLiteral("ID"), QStringLiteral("9")));
         QVERIFY(f.set.updateBatch());
@@ -511,7 +511,7 @@ private slots:
         } else {
             QVERIFY(QFile::remove(f.path));
         }
-        const QByteArray before = fileBytes(f.path);
+        const QByteArray before = readFile(f.path);
         if (deleting) {
             QVERIFY(!f.set.deleteCurrent());
         } else {
@@ -522,7 +522,7 @@ private slots:
         QCOMPARE(f.set.errorString(), message.arg(f.path));
         QCOMPARE(f.set.failure(), RecordSet::Failure::Stale);
         QCOMPARE(f.set.absolutePosition(), 1);
-        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(readFile(f.path), before);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
                  replaced ? QStringList(databaseFileName) : QStringList());
     }
@@ -575,7 +575,7 @@ private slots:
         });
         if (edited)
             QVERIFY(f.set.setValue(nameColumn, QStringLiteral("typed")));
-        const QByteArray before = fileBytes(f.path);
+        const QByteArray before = readFile(f.path);
         const auto act = [&] {
             if (action == QLatin1String("move"))
                 return f.set.moveNext();
@@ -594,7 +594,7 @@ private slots:
         QCOMPARE(f.set.recordCount(), 3);
         QCOMPARE(f.set.value(nameColumn).toString(), edited ? QStringLiteral("typed") : QStringLiteral("a"));
         lock.release();
-        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(readFile(f.path), before);
         QVERIFY(act());
         QCOMPARE(asked, 1);
         QCOMPARE(f.names().value(0), edited ? QStringLiteral("typed") : action == "delete" ? "b" : "a");
@@ -695,18 +695,16 @@ private slots:
         if (content == QLatin1String("folder")) {
             QVERIFY(QDir(f.dir.path()).mkdir(databaseFileName));
         } else if (content == QLatin1String("text")) {
-            QFile text(f.path);
-            QVERIFY(text.open(QIODevice::WriteOnly));
-            text.write("ID;Name\n1;jump\n");
+            QVERIFY(writeFile(f.path, "ID;Name\n1;jump\n"));
         } else if (content != QLatin1String("missing")) {
             DirectSql(f.path).exec(content);
         }
-        const QByteArray before = fileBytes(f.path);
+        const QByteArray before = readFile(f.path);
         QVERIFY(!f.open());
         QCOMPARE(f.errors->count(), 1);
         QCOMPARE(f.errors->first().first().toString(), description.arg(f.path));
         QCOMPARE(f.set.errorString(), description.arg(f.path));
-        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(readFile(f.path), before);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  content == QLatin1String("missing") ? QStringList() : QStringList(databaseFileName));
         // Nothing to act on, and each says so.

@@ -39,13 +39,6 @@ struct Machine {
         errors = QString::fromUtf8(setup.readAllStandardError());
         return setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1;
     }
-
-    void write(const QString& path, const QByteArray& bytes) const {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-    }
 };
 
 } // namespace
@@ -112,15 +105,15 @@ private slots:
             QDir().mkpath(QFileInfo(m.database).absolutePath());
             createDatabase(m.database, {entry(3, QStringLiteral("kept"))});
         } else {
-            m.write(m.database, content);
+            QVERIFY(writeFile(m.database, content));
         }
-        const QByteArray before = fileBytes(m.database);
+        const QByteArray before = readFile(m.database);
         for (int run = 0; run < 2; ++run) {
             QCOMPARE(m.run(), 0);
             QCOMPARE(
                 m.output,
                 QStringLiteral("The snippet database \"%1\" is already there; it is left as it is.\n").arg(m.database));
-            QCOMPARE(fileBytes(m.database), before);
+            QCOMPARE(readFile(m.database), before);
         }
     }
 
@@ -145,11 +138,11 @@ private slots:
 
     void saysWhenTheDataFolderCannotBeMade() {
         Machine m;
-        m.write(m.dataHome + QStringLiteral("/Plotvane"), "a file where the folder should be");
+        QVERIFY(writeFile(m.dataHome + QStringLiteral("/Plotvane"), "a file where the folder should be"));
         QCOMPARE(m.run(), 1);
         QCOMPARE(m.errors,
                  QStringLiteral("plotvane-setup: The folder \"%1/Plotvane\" could not be created.\n").arg(m.dataHome));
-        QCOMPARE(fileBytes(m.dataHome + QStringLiteral("/Plotvane")), QByteArray("a file where the folder should be"));
+        QCOMPARE(readFile(m.dataHome + QStringLiteral("/Plotvane")), QByteArray("a file where the folder should be"));
     }
 };
 

@@ -3,6 +3,7 @@
 // every entry; the word index added to a database that has none, and kept in step with the entries.
 
 #include "DatabaseWindow.h"
+#include "Files.h"
 #include "SnippetFixture.h"
 #include "shell/Look.h"
 
@@ -307,12 +308,12 @@ private slots:
         f.click(QStringLiteral("cmdClose"));
         QTRY_VERIFY(!window);
 
-        const QByteArray bytes = fileBytes(f.database());
+        const QByteArray bytes = readFile(f.database());
         window = f.open();
         QVERIFY(f.search(QStringLiteral("shoot"), QStringLiteral("1 of 5 entries")));
         f.click(QStringLiteral("cmdClose"));
         QTRY_VERIFY(!window);
-        QCOMPARE(fileBytes(f.database()), bytes);
+        QCOMPARE(readFile(f.database()), bytes);
         QVERIFY(f.dialogs.calls(Kind::Progress).isEmpty()); // a small table needs no progress box
         QVERIFY(f.messages().isEmpty());
     }
@@ -331,7 +332,7 @@ private slots:
         for (int i = 1; i <= 10000; ++i)
             entries << snippet(i, QStringLiteral("Snippet %1").arg(i), QStringLiteral("x += %1;").arg(i));
         createDatabaseWithoutIndex(f.database(), entries);
-        const QByteArray bytes = fileBytes(f.database());
+        const QByteArray bytes = readFile(f.database());
         if (stop)
             f.dialogs.cancelProgressAt(4000);
         f.open();
@@ -340,7 +341,7 @@ private slots:
                  QStringLiteral("Adding a word index to the snippet database, so that searching is quick..."));
         QCOMPARE(f.hasIndex(), !stop);
         if (stop) {
-            QCOMPARE(fileBytes(f.database()), bytes);
+            QCOMPARE(readFile(f.database()), bytes);
             QVERIFY(f.dialogs.progressValues().last() < 10000);
             QCOMPARE(f.count()->toolTip(),
                      QStringLiteral("Searching reads every entry, which is slower: the database has no word index, and "
@@ -360,7 +361,7 @@ private slots:
     void aReadOnlyFileIsSearchedWithoutAnIndex() {
         SearchFixture f;
         createDatabaseWithoutIndex(f.database(), library);
-        const QByteArray bytes = fileBytes(f.database());
+        const QByteArray bytes = readFile(f.database());
         ReadOnlyFile readOnly(f.database());
         if (!readOnly.made())
             QSKIP("the file cannot be made read-only here");
@@ -370,7 +371,7 @@ private slots:
                                 "could not be added because the file is read-only."));
         QVERIFY(f.search(QStringLiteral("shoot"), QStringLiteral("1 of 5 entries")));
         QCOMPARE(f.text(1), QStringLiteral("Shoot"));
-        QCOMPARE(fileBytes(f.database()), bytes);
+        QCOMPARE(readFile(f.database()), bytes);
         QVERIFY(f.messages().isEmpty());
     }
 };

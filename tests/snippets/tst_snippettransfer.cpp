@@ -191,7 +191,7 @@ private slots:
         TransferFixture f;
         createDatabase(f.database(), {snippet(1, "Walk", "x += 4;")});
         f.open();
-        const QByteArray before = fileBytes(f.database());
+        const QByteArray before = readFile(f.database());
         const QString good = f.file(QStringLiteral("good.gml"));
         QVERIFY(writeFile(good, "x = 1;"));
         const QString bad = f.file(name);
@@ -201,7 +201,7 @@ private slots:
         QVERIFY2(f.messages().first().startsWith(
                      QStringLiteral("Nothing was imported: \"%1\" %2").arg(QDir::toNativeSeparators(bad), reason)),
                  qPrintable(f.messages().first()));
-        QCOMPARE(fileBytes(f.database()), before);
+        QCOMPARE(readFile(f.database()), before);
         QCOMPARE(f.count()->text(), QStringLiteral("1 entry"));
         QCOMPARE(f.text(1), QStringLiteral("Walk"));
     }

@@ -385,10 +385,7 @@ private slots:
         QFETCH(QString, description);
         DatabaseFixture f;
         if (!content.isNull()) {
-            QDir().mkpath(f.dataFolder());
-            QFile file(f.database());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
+            QVERIFY(writeFile(f.database(), content));
         }
         PlotvaneGMLDatabase* window = f.open();
         QVERIFY(window);
@@ -409,13 +406,14 @@ private slots:
         plotvane::test::click(find<QWidget>(window, QStringLiteral("datPrimaryRS")), QStringLiteral("MoveNext"));
         QCOMPARE(f.messages().size(), 4);
         QVERIFY(f.messages().last().startsWith(QStringLiteral("Data error event hit err:")));
-        QCOMPARE(fileBytes(f.database()), content.isNull() ? QByteArray("<missing>") : content);
+        QCOMPARE(QFileInfo::exists(f.database()), !content.isNull());
+        QCOMPARE(readFile(f.database()), content.isNull() ? QByteArray() : content);
     }
 
     void aTakenIdIsNamedAndNothingIsLost() {
         DatabaseFixture f;
         createDatabase(f.database(), threeEntries);
-        const QByteArray before = fileBytes(f.database());
+        const QByteArray before = readFile(f.database());
         f.open();
         f.click(QStringLiteral("MoveNext"));
         f.retype(0, QStringLiteral("3"));
@@ -429,7 +427,7 @@ private slots:
         QCOMPARE(f.caption(), QStringLiteral("Record: 2"));
         QCOMPARE(f.text(0), QStringLiteral("3"));
         QCOMPARE(f.text(1), QStringLiteral("renamed"));
-        QCOMPARE(fileBytes(f.database()), before);
+        QCOMPARE(readFile(f.database()), before);
         // Given its own ID back, the entry is written with its new name.
         f.retype(0, QStringLiteral("2"));
         f.click(QStringLiteral("cmdUpdate"));
@@ -457,7 +455,7 @@ private slots:
         QVERIFY(a.setValue(QStringLiteral("Name Of Code"), QStringLiteral("A's new")));
         QVERIFY(a.updateBatch());
         QCOMPARE(a.value(QStringLiteral("ID")).toInt(), 3);
-        const QByteArray afterA = fileBytes(f.database());
+        const QByteArray afterA = readFile(f.database());
 
         f.click(QStringLiteral("cmdUpdate"));
         QCOMPARE(f.messages(), QStringList(changed));
@@ -466,7 +464,7 @@ private slots:
         QCOMPARE(f.caption(), QStringLiteral("Record: 3"));
         QCOMPARE(f.text(1), QStringLiteral("third"));
         QCOMPARE(f.text(3), QStringLiteral("B's author"));
-        QCOMPARE(fileBytes(f.database()), afterA);
+        QCOMPARE(readFile(f.database()), afterA);
 
         f.dialogs.answer(QStringLiteral("no"));
         f.click(QStringLiteral("cmdClose"));
@@ -478,7 +476,7 @@ private slots:
         f.dialogs.answer(QStringLiteral("yes"));
         f.click(QStringLiteral("cmdClose"));
         QTRY_VERIFY(!window);
-        QCOMPARE(fileBytes(f.database()), afterA);
+        QCOMPARE(readFile(f.database()), afterA);
         QCOMPARE(f.names(), QStringList({"first", "second", "A's new"}));
     }
 
@@ -659,7 +657,7 @@ private slots:
         DatabaseFixture f;
         createDatabase(f.database(), threeEntries);
         DirectSql(f.database()).exec(QStringLiteral("UPDATE MainDataBase SET [Created By] = ? WHERE ID = 1"), {bytes});
-        const QByteArray before = fileBytes(f.database());
+        const QByteArray before = readFile(f.database());
         f.open();
         auto* box = qobject_cast<QLineEdit*>(f.field(3));
         QVERIFY(box->isReadOnly());
@@ -668,7 +666,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Backspace);
         f.click(QStringLiteral("cmdUpdate"));
         f.click(QStringLiteral("MoveNext"));
-        QCOMPARE(fileBytes(f.database()), before);
+        QCOMPARE(readFile(f.database()), before);
         // The next entry's field is an ordinary one again.
         QVERIFY(!qobject_cast<QLineEdit*>(f.field(3))->isReadOnly());
         f.click(QStringLiteral("MovePrevious"));
