@@ -1,6 +1,7 @@
 #include "launcher/Form1.h"
 
 #include "core/DocumentKinds.h"
+#include "export/frmBible.h"
 #include "shell/Look.h"
 #include "shell/ToolWindow.h"
 #include "snippets/PlotvaneGMLDatabase.h"
@@ -58,6 +59,7 @@ const Form1::Button buttons[] = {
     {0, nullptr, Page, window<CADD3>(), nullptr},
     {0, nullptr, Page, window<CADD4>(), nullptr},
     {0, nullptr, Page, window<PYG2>(), nullptr},
+    {0, nullptr, Page, window<frmBible>(), nullptr},
 };
 
 // Two columns of nine rows, 40 pixels apart, and one full-width button below them. Command1 to Command8 and

@@ -2,6 +2,7 @@
 
 #include "core/DocumentKinds.h"
 #include "core/WholeFile.h"
+#include "export/DocumentExport.h"
 #include "platform/Placement.h"
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
@@ -40,6 +41,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace plotvane {
@@ -179,6 +181,11 @@ void frmMain::createMenus() {
             &frmMain::mnuFileSave_Click);
     connect(addItem(file, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this,
             &frmMain::mnuFileSaveAs_Click);
+    // Export
+    connect(addItem(file, "mnuFileExport", QStringLiteral("&Export...")), &QAction::triggered, this,
+            &frmMain::mnuFileExport_Click);
+    connect(addItem(file, "mnuFileExportBible", QStringLiteral("Export &Game Book...")), &QAction::triggered, this,
+            &frmMain::mnuFileExportBible_Click);
     addBar(file, "mnuFileBar1");
     connect(addItem(file, "mnuFilePrint", QStringLiteral("&Print...")), &QAction::triggered, this,
             &frmMain::mnuFilePrint_Click);
@@ -473,6 +480,68 @@ bool frmMain::saveDocument(frmDocument& document, const QString& title, Proposal
     if (overSource)
         document.rtfText()->setSource({}); // the file now holds only what the window shows
     return true;
+}
+
+QString frmMain::documentFile(const frmDocument& document) {
+    if (!document.rtfText()->source().file.isEmpty())
+        return document.rtfText()->source().file;
+    if (!document.recoveredFile().isEmpty())
+        return document.recoveredFile();
+    const QString caption = document.windowTitle();
+    return QDir::isAbsolutePath(caption) ? QDir::cleanPath(caption) : QString();
+}
+
+// The active document's content in another format, chosen by the filter or by the extension typed; a name typed
+// without a known extension gets the filter's.
+void frmMain::mnuFileExport_Click() {
+    frmDocument* document = activeDocument();
+    if (!document)
+        return;
+    SaveChoiceRequest request{QStringLiteral("Export"), {}, {}, {}};
+    for (const ExportFormatInfo& format : exportFormats())
+        request.filters.append({format.description, format.pattern});
+    const QString file = documentFile(*document);
+    QString name = document->windowTitle();
+    if (!file.isEmpty()) {
+        request.initialFolder = QFileInfo(file).absolutePath();
+        name = QFileInfo(file).completeBaseName();
+    } else {
+        applyKindToDialog();
+        request.initialFolder = dlgCommonDialog_.initialFolder;
+    }
+    const QString firstSuffix = exportFormats().front().suffix;
+    request.proposedPath = request.initialFolder.isEmpty()
+                               ? name + QLatin1Char('.') + firstSuffix
+                               : QDir(request.initialFolder).filePath(name + QLatin1Char('.') + firstSuffix);
+    const SaveChoice choice = context_.dialogs.saveFileChoice(this, request);
+    if (choice.path.isEmpty())
+        return;
+    QString path = choice.path;
+    std::optional<ExportFormat> format = formatOfName(path);
+    if (!format) {
+        const ExportFormatInfo& chosen =
+            exportFormats()[choice.filter >= 0 && choice.filter < int(exportFormats().size()) ? choice.filter : 0];
+        format = chosen.format;
+        path += QLatin1Char('.') + chosen.suffix;
+    }
+    QString failure;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursorBack = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        const QByteArray bytes = exportDocument(*document->rtfText()->document(), *format, failure);
+        if (failure.isEmpty())
+            failure = writeWholeFile(path, bytes);
+    }
+    if (!failure.isEmpty())
+        context_.dialogs.messageBox(this,
+                                    QStringLiteral("The file \"%1\" could not be exported: %2.").arg(path, failure));
+}
+
+void frmMain::mnuFileExportBible_Click() {
+    if (!context_.openWindow)
+        return;
+    if (QWidget* window = context_.openWindow(*this, QStringLiteral("frmBible")))
+        workspace_->showMaximized(window);
 }
 
 QString frmMain::helpContentsText() {

@@ -66,6 +66,8 @@ public:
     // was opened or saved. The default document window emptied by the program (File > Close, the menu form's
     // buttons) holds nothing to save.
     static bool isUnsaved(const frmDocument& document);
+    // The file a document window's content was opened from or saved to, or empty.
+    static QString documentFile(const frmDocument& document);
 
     // The document window the file, edit and print commands act on, or nullptr when the active child window is
     // none or not a document window.
@@ -79,6 +81,8 @@ public:
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
     void mnuFilePrint_Click();
+    void mnuFileExport_Click();
+    void mnuFileExportBible_Click();
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();

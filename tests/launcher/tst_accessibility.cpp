@@ -84,7 +84,7 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char* name :
              {"Form1", "CADD", "CADD2", "CADD3", "CADD4", "CASFSDG", "PYG", "PYG2", "PYGFD", "tutsprite", "tuttex",
-              "tutmagifyg", "tutmcsam", "tottod", "PlotvaneGMLDatabase", "frmAbout", "frmDocument"})
+              "tutmagifyg", "tutmcsam", "tottod", "PlotvaneGMLDatabase", "frmAbout", "frmDocument", "frmBible"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

@@ -7,6 +7,8 @@
 
 #include "ScriptedDialogs.h"
 #include "SnippetFixture.h"
+#include "core/DocumentKinds.h"
+#include "core/WholeFile.h"
 #include "launcher/Form1.h"
 #include "platform/SettingsStore.h"
 #include "shell/Module1.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -196,6 +199,28 @@ bool showSpelling(frmMain& main, Camera& camera, int& number) {
     return shot;
 }
 
+// The game book window over a few saved documents of several kinds, all ticked.
+bool showGameBook(frmMain& main, Camera& camera, int& number) {
+    const QString base = kindFoldersBase(main.context().programFolder);
+    const QList<QPair<QString, QString>> saved = {
+        {QStringLiteral("Design Documents/Lanternfall.dsgndoc"), QStringLiteral("Name of Game:\\par Lanternfall")},
+        {QStringLiteral("Story Driven Game Stories/The Drowned Kingdom.sdgs"), QStringLiteral("Part one")},
+        {QStringLiteral("Game Plan Files/Lanternfall Plan.gpln"), QStringLiteral("The plan")},
+        {QStringLiteral("Sprite Making Tutorial Files/Keeper Sprites.spritemt"), QStringLiteral("Notes")},
+        {QStringLiteral("Tools of Drama Tutorial Files/Tides of Drama.tutodt"), QStringLiteral("Notes")},
+    };
+    for (const auto& [file, text] : saved) {
+        const QString path = base + QLatin1Char('/') + file;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!writeWholeFile(path, "{\\rtf1\\ansi " + text.toLatin1() + "\\par}").isEmpty())
+            return false;
+    }
+    main.findChild<QAction*>(QStringLiteral("mnuFileExportBible"))->trigger();
+    if (!activeWindow(main) || activeWindow(main)->objectName() != QLatin1String("frmBible"))
+        return false;
+    return camera.shoot(QStringLiteral("%1-game-book").arg(number++, 2, 10, QLatin1Char('0')));
+}
+
 bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     QTest::qWait(600);
     if (!camera.shoot(QStringLiteral("01-splash")))
@@ -243,7 +268,7 @@ bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
     const bool shot = camera.shoot(QStringLiteral("%1-about-box").arg(number++, 2, 10, QLatin1Char('0')));
     frmAbout::instance()->close();
-    return shot && showSpelling(main, camera, number);
+    return shot && showSpelling(main, camera, number) && showGameBook(main, camera, number);
 }
 
 } // namespace
@@ -283,8 +308,15 @@ int main(int argc, char* argv[]) {
           QStringLiteral("Platform games"), QStringLiteral("9")}});
     test::ScriptedDialogs dialogs;
     SettingsStore settings(machine.filePath(QStringLiteral("Plotvane.conf")));
-    Module1 module({dialogs, settings, machine.filePath(QStringLiteral("Plotvane")), ProcessStarter::native(),
-                    MachineRegistry::system(), &Form1::show, dataFolder});
+    Module1 module({dialogs,
+                    settings,
+                    machine.filePath(QStringLiteral("Plotvane")),
+                    ProcessStarter::native(),
+                    MachineRegistry::system(),
+                    &Form1::show,
+                    dataFolder,
+                    {},
+                    &Form1::openWindow});
     module.Main();
     const bool done = takeAll(module, dialogs, camera);
     if (module.mainWindow())

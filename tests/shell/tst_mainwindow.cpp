@@ -281,6 +281,8 @@ private slots:
               {"mnuFileBar0", "", {}, false},
               {"mnuFileSave", "&Save", {}, false},
               {"mnuFileSaveAs", "Save &As...", {}, false},
+              {"mnuFileExport", "&Export...", {}, false},
+              {"mnuFileExportBible", "Export &Game Book...", {}, false},
               {"mnuFileBar1", "", {}, false},
               {"mnuFilePrint", "&Print...", {}, false},
               {"mnuFileBar2", "", {}, false},

@@ -1,0 +1,247 @@
+// File > Export: the active document window's content in another format, read back by an outside reader.
+
+#include "Files.h"
+#include "ShellFixture.h"
+#include "UserActions.h"
+#include "shell/RichTextBox.h"
+#include "shell/frmDocument.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+using namespace plotvane;
+using namespace plotvane::test;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+// A document with its paragraphs in a known order, bold and slanted words and a centred paragraph; a table is
+// pasted at its end.
+const QByteArray sample = R"({\rtf1\ansi\deff0{\fonttbl{\f0 Liberation Sans;}}
+\pard Alpha opening line.\par
+\pard\qc Centred {\b Boldface words} then {\i slanted ones}.\par
+\pard Omega closing line.\par
+})";
+const QString pastedTable = QStringLiteral("<table border=\"1\"><tr><td>Cell one</td><td>Cell two</td></tr>"
+                                           "<tr><td>Cell three</td><td>Cell four</td></tr></table>");
+
+const QStringList sampleInOrder = {"Alpha opening line", "Boldface words", "Omega closing line", "Cell one",
+                                   "Cell two",           "Cell three",     "Cell four"};
+
+// What an outside program prints for `arguments`; fails the test when it cannot run.
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The texts appear in `text` in this order.
+bool inOrder(const QString& text, const QStringList& parts) {
+    qsizetype at = 0;
+    for (const QString& part : parts) {
+        at = text.indexOf(part, at);
+        if (at < 0) {
+            qWarning("\"%s\" missing or out of order in:\n%s", qPrintable(part), qPrintable(text.left(4000)));
+            return false;
+        }
+        at += part.size();
+    }
+    return true;
+}
+
+// Opens the sample as the user does, File > Open of a file in the game plans' folder, and pastes a table from a
+// web page at its end.
+frmDocument* openSample(ShellFixture& f, const QString& name = QStringLiteral("Plan.gpln")) {
+    const QString path = f.programFolder() + QStringLiteral("/Game Plan Files/") + name;
+    if (!writeFile(path, sample))
+        return nullptr;
+    f.trigger("mnuFileNew");
+    f.dialogs.answer(path);
+    f.trigger("mnuFileOpen");
+    frmDocument* document = f.main->activeDocument();
+    auto* web = new QMimeData;
+    web->setHtml(pastedTable);
+    QGuiApplication::clipboard()->setMimeData(web);
+    RichTextBox* box = document->rtfText();
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    return document;
+}
+
+} // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each format, picked by the dialog's filter or by the extension typed, read back by an outside reader: the
+    // text in order, and bold and the table where the format holds them.
+    void eachFormatReadsBack_data() {
+        QTest::addColumn<QString>("typed");   // the name typed in the dialog
+        QTest::addColumn<int>("filter");      // the filter chosen
+        QTest::addColumn<QString>("written"); // the file that must be there afterwards
+        QTest::addColumn<QString>("format");
+        QTest::newRow("pdf by filter") << "out" << 0 << "out.pdf"
+                                       << "pdf";
+        QTest::newRow("odt by filter") << "out" << 1 << "out.odt"
+                                       << "odt";
+        QTest::newRow("html by filter") << "out" << 2 << "out.html"
+                                        << "html";
+        QTest::newRow("markdown by filter") << "out" << 3 << "out.md"
+                                            << "md";
+        QTest::newRow("text by filter") << "out" << 4 << "out.txt"
+                                        << "txt";
+        QTest::newRow("odt by extension") << "Out.ODT" << 0 << "Out.ODT"
+                                          << "odt";
+        QTest::newRow("markdown by extension") << "notes.md" << 0 << "notes.md"
+                                               << "md";
+        QTest::newRow("htm by extension") << "page.htm" << 4 << "page.htm"
+                                          << "html";
+        QTest::newRow("unknown extension gets the filter's") << "plan.v2" << 4 << "plan.v2.txt"
+                                                             << "txt";
+    }
+    void eachFormatReadsBack() {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QFETCH(QString, format);
+        ShellFixture f;
+        QVERIFY(openSample(f));
+        const QString folder = f.dir.filePath(QStringLiteral("exported"));
+        QVERIFY(QDir().mkpath(folder));
+        f.dialogs.answer(ScriptedDialogs::withFilter(folder + QLatin1Char('/') + typed, filter));
+        f.trigger("mnuFileExport");
+        QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 0);
+        QCOMPARE(fileNamesIn(folder), QStringList{written});
+        const QString path = folder + QLatin1Char('/') + written;
+
+        if (format == QLatin1String("pdf")) {
+            QVERIFY(inOrder(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}), sampleInOrder));
+            QVERIFY(run(QStringLiteral("pdffonts"), {path}).contains(QStringLiteral("Bold")));
+        } else if (format == QLatin1String("odt")) {
+            const QString content = run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, "content.xml"});
+            QVERIFY(inOrder(content, sampleInOrder));
+            QVERIFY(content.contains(QStringLiteral("<table:table ")));
+            // The bold words carry a style that is bold.
+            const QRegularExpression boldSpan(QStringLiteral("<text:span text:style-name=\"(\\w+)\">Boldface words"));
+            const QRegularExpressionMatch match = boldSpan.match(content);
+            QVERIFY2(match.hasMatch(), qPrintable(content));
+            const QRegularExpression boldStyle(QStringLiteral("<style:style style:name=\"%1\"[^>]*>\\s*<style:text-"
+                                                              "properties[^>]*fo:font-weight=\"(bold|[6-9]00)\"")
+                                                   .arg(match.captured(1)));
+            QVERIFY2(boldStyle.match(content).hasMatch(), qPrintable(content));
+        } else if (format == QLatin1String("html")) {
+            const QString html = QString::fromUtf8(readFile(path));
+            QVERIFY(inOrder(html, sampleInOrder));
+            QVERIFY(html.contains(QStringLiteral("<table")));
+            QVERIFY(QRegularExpression(QStringLiteral("font-weight:[6-9]00;\">Boldface words")).match(html).hasMatch());
+            QVERIFY(html.contains(QStringLiteral("align=\"center\"")));
+        } else if (format == QLatin1String("md")) {
+            const QString markdown = QString::fromUtf8(readFile(path));
+            QVERIFY(inOrder(markdown, sampleInOrder));
+            QVERIFY2(markdown.contains(QStringLiteral("**Boldface words**")), qPrintable(markdown));
+            QVERIFY2(QRegularExpression(QStringLiteral("\\|Cell one *\\|Cell two *\\|\\n\\|-+\\|-+\\|"))
+                         .match(markdown)
+                         .hasMatch(),
+                     qPrintable(markdown));
+        } else {
+            const QString text = QString::fromUtf8(readFile(path));
+            QVERIFY(inOrder(text, sampleInOrder));
+            QVERIFY(!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('<')));
+        }
+    }
+
+    // The dialog starts in the document's folder with its name and offers every format, PDF first.
+    void theDialogStartsAtTheDocument() {
+        ShellFixture f;
+        QVERIFY(openSample(f, QStringLiteral("Battle Plan.gpln")));
+        f.trigger("mnuFileExport"); // cancelled
+        QCOMPARE(f.dialogs.calls(Kind::SaveChoice).size(), 1);
+        const ScriptedDialogs::Call call = f.dialogs.last();
+        QCOMPARE(call.title, QStringLiteral("Export"));
+        const QString folder = f.programFolder() + QStringLiteral("/Game Plan Files");
+        QCOMPARE(call.file.initialFolder, folder);
+        QCOMPARE(call.file.proposedPath, folder + QStringLiteral("/Battle Plan.pdf"));
+        QStringList offered;
+        for (const FileFilter& filter : call.filters)
+            offered << filter.pattern;
+        QCOMPARE(offered, QStringList({"*.pdf", "*.odt", "*.html *.htm", "*.md *.markdown", "*.txt"}));
+        QCOMPARE(fileNamesIn(folder), QStringList{"Battle Plan.gpln"});
+    }
+
+    // With no document window in front (the menu form at start-up), Export asks nothing and writes nothing.
+    void withoutADocumentNothingHappens() {
+        ShellFixture f;
+        QVERIFY(!f.main->activeDocument());
+        f.trigger("mnuFileExport");
+        QVERIFY(f.dialogs.calls().isEmpty());
+    }
+
+    // A window with unsaved changes exports what it shows, not the file it came from.
+    void unsavedChangesAreExported() {
+        ShellFixture f;
+        frmDocument* document = openSample(f);
+        QVERIFY(document);
+        RichTextBox* box = document->rtfText();
+        box->moveCursor(QTextCursor::End);
+        type(box, QStringLiteral("\nTyped after opening"));
+        const QString path = f.dir.filePath(QStringLiteral("typed.txt"));
+        f.dialogs.answer(path);
+        f.trigger("mnuFileExport");
+        QVERIFY(inOrder(QString::fromUtf8(readFile(path)),
+                        {QStringLiteral("Alpha opening line"), QStringLiteral("Cell four"),
+                         QStringLiteral("Typed after opening")}));
+        QVERIFY(f.main->isUnsaved(*document)); // exporting is not saving
+    }
+
+    // A file that cannot be written is named with the reason, and nothing is left where it should have been.
+    void aFailedExportLeavesNoFile_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no such folder") << "missing";
+        QTest::newRow("folder not writable") << "read-only";
+        QTest::newRow("disk full") << "full";
+    }
+    void aFailedExportLeavesNoFile() {
+        QFETCH(QString, failure);
+        if (failure == QLatin1String("read-only") && ::geteuid() == 0)
+            QSKIP("the superuser writes into any folder");
+        ShellFixture f;
+        QVERIFY(openSample(f));
+        QString folder = f.dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        std::unique_ptr<FileSizeLimit> limit;
+        if (failure == QLatin1String("missing"))
+            folder += QStringLiteral("/not here");
+        else if (failure == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const QString path = folder + QStringLiteral("/book.pdf");
+        f.dialogs.answer(path);
+        if (failure == QLatin1String("full"))
+            limit = std::make_unique<FileSizeLimit>(100);
+        f.trigger("mnuFileExport");
+        limit.reset();
+        QFile::setPermissions(f.dir.filePath(QStringLiteral("out")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 1);
+        const QString message = f.dialogs.last().text;
+        QVERIFY2(message.startsWith(QStringLiteral("The file \"%1\" could not be exported: ").arg(path)) &&
+                     message.size() > path.size() + 40,
+                 qPrintable(message));
+        QCOMPARE(filesBelow(f.dir.filePath(QStringLiteral("out"))), QStringList());
+        QCOMPARE(QDir(f.dir.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+};
+
+QTEST_MAIN(ExportTest)
+#include "tst_export.moc"
