@@ -172,6 +172,7 @@ bool showDatabase(frmMain& main, Camera& camera, int& number) {
     auto* search = activeWindow(main)->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
     if (!search)
         return false;
+    search->setFocus();
     QTest::keyClicks(search, QStringLiteral("jump"));
     QTest::qWait(500);
     return camera.shoot(QStringLiteral("%1-database-search").arg(number++, 2, 10, QLatin1Char('0')));
