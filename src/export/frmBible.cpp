@@ -186,10 +186,14 @@ void frmBible::cmdBibleExport_Click() {
     const QString title =
         txtBibleTitle_->text().trimmed().isEmpty() ? QStringLiteral("My Game") : txtBibleTitle_->text().trimmed();
     const QString folder = kindFoldersBase(main_.context().programFolder);
-    QString path = dialogs.saveFileName(this, {QStringLiteral("Export Game Book"),
-                                               folder,
-                                               {QStringLiteral("PDF Documents (*.pdf)"), "*.pdf"},
-                                               QDir(folder).filePath(title + QStringLiteral(".pdf"))});
+    // The title names the file offered, in the folder offered: a separator in it is only a character.
+    QString name = title;
+    name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const FileDialogRequest asked{QStringLiteral("Export Game Book"),
+                                  folder,
+                                  {QStringLiteral("PDF Documents (*.pdf)"), QStringLiteral("*.pdf")},
+                                  QDir(folder).filePath(name + QStringLiteral(".pdf"))};
+    QString path = dialogs.saveFileName(this, asked);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/DocumentKinds.h"
 #include "export/frmBible.h"
+#include "search/frmSearch.h"
 #include "shell/Look.h"
 #include "shell/ToolWindow.h"
 #include "snippets/PlotvaneGMLDatabase.h"
@@ -60,6 +61,7 @@ const Form1::Button buttons[] = {
     {0, nullptr, Page, window<CADD4>(), nullptr},
     {0, nullptr, Page, window<PYG2>(), nullptr},
     {0, nullptr, Page, window<frmBible>(), nullptr},
+    {0, nullptr, Page, window<frmSearch>(), nullptr}, // Edit > Find in All Documents
 };
 
 // Two columns of nine rows, 40 pixels apart, and one full-width button below them. Command1 to Command8 and

@@ -33,6 +33,10 @@ bool SettingsStore::contains(const QString& section, const QString& key) const {
     return settings_->contains(keyPath(section, key));
 }
 
+void SettingsStore::remove(const QString& section, const QString& key) {
+    settings_->remove(keyPath(section, key));
+}
+
 void SettingsStore::sync() {
     settings_->sync();
 }

@@ -21,6 +21,7 @@ public:
     QString value(const QString& section, const QString& key, const QString& fallback) const;
     void setValue(const QString& section, const QString& key, const QString& value);
     bool contains(const QString& section, const QString& key) const;
+    void remove(const QString& section, const QString& key);
     void sync();
 
 private:

@@ -47,6 +47,10 @@ ReadResult read(const QByteArray& data, QTextDocument& document);
 // document and taking its plain text (paragraphs joined by LF), in a fraction of the time. Safe on any thread.
 ReadResult readText(const QByteArray& data, QString& text);
 
+// Whether `data` starts as an RTF document does: `{\rtf`, after an optional byte-order mark and white space. The first
+// few kilobytes of a file are enough to tell.
+bool startsAsRtf(const QByteArray& data);
+
 // Reads RTF into a fragment, for pasting into a document at the cursor.
 ReadResult read(const QByteArray& data, QTextDocumentFragment& fragment);
 

@@ -163,7 +163,6 @@ SkippedContent skippedContent(std::string_view destination, const char* begin, c
 // ---------------------------------------------------------------------------------------------------------------
 // Fills a QTextDocument through one QTextCursor, a run of equally formatted text at a time. A paragraph's block is
 // made when its first content or its end arrives, so the paragraph mark after the last paragraph adds no empty block.
-
 //
 // Given a text instead of a document, it gathers only the characters, paragraphs joined by LF as the document's
 // plain text has them, and makes no formats: the fast way to search files.
@@ -1860,6 +1859,10 @@ QStringList skippedContentNames(SkippedContent skipped) {
 
 ReadResult read(const QByteArray& data, QTextDocument& document) {
     return readInto(data, document);
+}
+
+bool startsAsRtf(const QByteArray& data) {
+    return findRtfStart(data.constData(), data.constData() + data.size()) != nullptr;
 }
 
 ReadResult readText(const QByteArray& data, QString& text) {

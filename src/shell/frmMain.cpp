@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
 #include "shell/ButtonKeys.h"
+#include "shell/RecentFiles.h"
 #include "shell/RecoveryJournal.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
@@ -186,6 +187,9 @@ void frmMain::createMenus() {
             &frmMain::mnuFileExport_Click);
     connect(addItem(file, "mnuFileExportBible", QStringLiteral("Export &Game Book...")), &QAction::triggered, this,
             &frmMain::mnuFileExportBible_Click);
+    // Recent Files, the last group before Print.
+    recent_ = new RecentFiles(context_.settings, file, this);
+    connect(recent_, &RecentFiles::chosen, this, &frmMain::openRecentFile);
     addBar(file, "mnuFileBar1");
     connect(addItem(file, "mnuFilePrint", QStringLiteral("&Print...")), &QAction::triggered, this,
             &frmMain::mnuFilePrint_Click);
@@ -200,6 +204,11 @@ void frmMain::createMenus() {
             &QAction::triggered, this, &frmMain::mnuEditCopy_Click);
     connect(addItem(edit, "mnuEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V)),
             &QAction::triggered, this, &frmMain::mnuEditPaste_Click);
+    // Find in All Documents, the last item of Edit.
+    addBar(edit, "mnuEditBar0");
+    connect(addItem(edit, "mnuEditFindInDocuments", QStringLiteral("Find in &All Documents..."),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)),
+            &QAction::triggered, this, &frmMain::mnuEditFindInDocuments_Click);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -409,32 +418,67 @@ void frmMain::mnuFileOpen_Click() {
         loadDocument(*document, path);
 }
 
-void frmMain::loadDocument(frmDocument& document, const QString& path) {
+bool frmMain::loadDocument(frmDocument& document, const QString& path) {
     const QString reason = unreadableReason(QFileInfo(path));
     if (!reason.isEmpty()) {
         context_.dialogs.messageBox(this, QStringLiteral("The file \"%1\" could not be opened: %2.").arg(path, reason));
-        return;
+        return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         context_.dialogs.messageBox(
             this, QStringLiteral("The file \"%1\" could not be opened: %2.").arg(path, file.errorString()));
-        return;
+        return false;
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         context_.dialogs.messageBox(
             this, QStringLiteral("The file \"%1\" could not be read: %2.").arg(path, file.errorString()));
-        return;
+        return false;
     }
     const rtf::ReadResult result = document.loadRtf(data);
     if (!result) {
         context_.dialogs.messageBox(this,
                                     QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, result.error));
-        return;
+        return false;
     }
     document.rtfText()->setSource({QFileInfo(path).canonicalFilePath(), result.skipped});
     document.setWindowTitle(path);
+    recent_->add(path);
+    return true;
+}
+
+frmDocument* frmMain::openDocumentFile(const QString& path) {
+    frmDocument* document = CreateDocumentWindow();
+    if (loadDocument(*document, path))
+        return document;
+    // Nothing was put into the new window: it closes without a question.
+    if (QMdiSubWindow* frame = Workspace::frameOf(document))
+        frame->close();
+    return nullptr;
+}
+
+frmDocument* frmMain::documentShowing(const QString& path) const {
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (QMdiSubWindow* frame : area_->subWindowList()) {
+        auto* document = qobject_cast<frmDocument*>(frame->widget());
+        if (document && QFileInfo(documentFile(*document)).canonicalFilePath() == wanted)
+            return document;
+    }
+    return nullptr;
+}
+
+void frmMain::openRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        recent_->remove(path);
+        context_.dialogs.messageBox(
+            this, QStringLiteral("The file \"%1\" no longer exists. It has been taken off the list of recent files.")
+                      .arg(path));
+        return;
+    }
+    openDocumentFile(path);
 }
 
 void frmMain::mnuFileClose_Click() {
@@ -475,6 +519,7 @@ bool frmMain::saveDocument(frmDocument& document, const QString& title, Proposal
         return false;
     }
     document.setWindowTitle(path);
+    recent_->add(path);
     document.setRecoveredFile({});
     document.rtfText()->document()->setModified(false);
     if (overSource)
@@ -601,6 +646,14 @@ void frmMain::mnuEditCopy_Click() {
 void frmMain::mnuEditPaste_Click() {
     if (frmDocument* document = activeDocument())
         document->rtfText()->pasteClipboard();
+}
+
+void frmMain::mnuEditFindInDocuments_Click() {
+    // The search window lives above the shell; whoever put the program together knows it by its name.
+    if (!context_.openWindow)
+        return;
+    if (QWidget* search = context_.openWindow(*this, QStringLiteral("frmSearch")))
+        workspace_->showMaximized(search);
 }
 
 void frmMain::mnuFilePrint_Click() {

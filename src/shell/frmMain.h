@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace plotvane {
 
+class RecentFiles;
 class RecoveryJournal;
 class Spelling;
 class Workspace;
@@ -76,6 +77,14 @@ public:
     // File > New: opens "Document N", N counting up for the whole run.
     frmDocument* CreateDocumentWindow();
 
+    // Opens the file at `path` into a new document window, as File > Open does, and returns that window; when the
+    // file cannot be opened, tells the user why, closes the new window again and returns nullptr.
+    frmDocument* openDocumentFile(const QString& path);
+    // The document window showing the file at `path` (opened from it or saved to it), or nullptr.
+    frmDocument* documentShowing(const QString& path) const;
+    // File > Recent Files.
+    RecentFiles& recentFiles() const { return *recent_; }
+
     void mnuFileOpen_Click();
     void mnuFileClose_Click();
     void mnuFileSave_Click();
@@ -86,6 +95,7 @@ public:
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();
+    void mnuEditFindInDocuments_Click();
     void mnuHelpContents_Click();
     void mnuSM_Click();
     void tbToolBar_ButtonClick(const QString& key);
@@ -134,13 +144,15 @@ private:
                         Proposal proposal = Proposal::LastChosen);
     void saveActiveDocument(const QString& title);
     bool saveDocument(frmDocument& document, const QString& title, Proposal proposal = Proposal::LastChosen);
-    void loadDocument(frmDocument& document, const QString& path);
+    bool loadDocument(frmDocument& document, const QString& path);
+    void openRecentFile(const QString& path);
 
     AppContext context_;
     std::unique_ptr<RecoveryJournal> journal_;
     std::unique_ptr<Spelling> spelling_;
     QMdiArea* area_;
     Workspace* workspace_;
+    RecentFiles* recent_ = nullptr;
     QToolBar* tbToolBar_ = nullptr;
     QHash<QString, QAction*> buttons_; // the toolbar's buttons by key
     SelectionAttributes toolbarState_; // what Bold, Italic, Underline and the alignment buttons show

@@ -235,6 +235,39 @@ private slots:
             QVERIFY2(outline.contains(QStringLiteral("\"title\": \"%1\"").arg(name)), qPrintable(outline));
     }
 
+    // With nothing ticked the user is told so and no file dialog opens.
+    void nothingTickedAsksForNoFile() {
+        ShellFixture f;
+        QVERIFY(Game{f.programFolder()}.add("Game Plan Files", "Plan.gpln", rtfOf({"Plan body"})).size());
+        frmBible* bible = openBible(f);
+        untick(find<QTreeWidget>(bible, QStringLiteral("lstBibleDocuments")), QStringLiteral("Plan"));
+        click(bible, QStringLiteral("cmdBibleExport"));
+        QCOMPARE(f.dialogs.calls().size(), 1);
+        QCOMPARE(f.dialogs.last().kind, Kind::MessageBox);
+        QCOMPARE(f.dialogs.last().text, QStringLiteral("Tick the documents to put in the book."));
+    }
+
+    // The title names the file offered, a slash in it included; a book that cannot be written is named with the
+    // reason, and nothing is left behind.
+    void aBookThatCannotBeWrittenLeavesNoFile() {
+        ShellFixture f;
+        makeGame(f);
+        frmBible* bible = openBible(f);
+        auto* title = find<QLineEdit>(bible, QStringLiteral("txtBibleTitle"));
+        title->selectAll();
+        type(title, QStringLiteral("Maps/Plans"));
+        const QString path = f.dir.filePath(QStringLiteral("no such folder/book.pdf"));
+        QVERIFY(exportBook(f, bible, path));
+        QCOMPARE(f.dialogs.calls(Kind::SaveFile).value(0).file.proposedPath,
+                 f.programFolder() + QStringLiteral("/Maps-Plans.pdf"));
+        const QList<ScriptedDialogs::Call> messages = f.dialogs.calls(Kind::MessageBox);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.startsWith(QStringLiteral("The file \"%1\" could not be written: ").arg(path)),
+                 qPrintable(messages[0].text));
+        QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("no such folder"))));
+        QCOMPARE(find<QProgressBar>(bible, QStringLiteral("prgBibleProgress"))->value(), 0);
+    }
+
     // A window whose document has changes not saved gives the book what it shows, marked unsaved.
     void anUnsavedWindowGoesInAsShown() {
         ShellFixture f;

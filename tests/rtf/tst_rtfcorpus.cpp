@@ -67,6 +67,7 @@ private slots:
     void sameTextAsLibreOffice();
     void atLeast95PercentEqual();
     void knownDifferencesNameRealFiles();
+    void textAloneIsTheDocumentsText_data();
     void textAloneIsTheDocumentsText();
 };
 
@@ -130,24 +131,34 @@ void TestRtfCorpus::knownDifferencesNameRealFiles() {
 
 // Searching reads the text alone, without a document: for every real-world file and every fixture it must find the
 // same text a document read from the file holds, and fail on the same files.
-void TestRtfCorpus::textAloneIsTheDocumentsText() {
-    QStringList paths;
+void TestRtfCorpus::textAloneIsTheDocumentsText_data() {
+    QTest::addColumn<QString>("path");
     for (const QString& name : corpusFiles())
-        paths << corpusPath(QStringLiteral("files/") + name);
-    paths << plotvane::test::filesBelow(dataPath(QStringLiteral("rtf")), QStringLiteral("*.rtf"));
-    QVERIFY(paths.size() > 220);
-    for (const QString& path : std::as_const(paths)) {
-        const QByteArray data = readFile(path);
-        QTextDocument document;
-        const rtf::ReadResult full = rtf::read(data, document);
-        QString text = QStringLiteral("left from before");
-        const rtf::ReadResult alone = rtf::readText(data, text);
-        QVERIFY2(full.ok == alone.ok, qPrintable(path));
-        if (!full.ok)
-            continue;
-        QVERIFY2(alone.skipped == full.skipped, qPrintable(path));
-        QCOMPARE(text, document.toPlainText());
+        QTest::newRow(qPrintable(name)) << corpusPath(QStringLiteral("files/") + name);
+    const QString fixtures = dataPath(QStringLiteral("rtf"));
+    QDirIterator found(fixtures, {QStringLiteral("*.rtf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        QTest::newRow(qPrintable(QDir(fixtures).relativeFilePath(path))) << path;
     }
+}
+
+void TestRtfCorpus::textAloneIsTheDocumentsText() {
+    QFETCH(QString, path);
+    const QByteArray data = readFile(path);
+    QTextDocument document;
+    const rtf::ReadResult full = rtf::read(data, document);
+    QString text = QStringLiteral("left from before");
+    const rtf::ReadResult alone = rtf::readText(data, text);
+    QCOMPARE(alone.ok, full.ok);
+    // Its first kilobytes tell whether a file is RTF at all, before it is read.
+    const bool notRtf = !full.ok && (full.error == QStringLiteral("The file is not an RTF document.") ||
+                                     full.error == QStringLiteral("The file is empty."));
+    QCOMPARE(rtf::startsAsRtf(data.left(4096)), !notRtf);
+    if (!full.ok)
+        return;
+    QCOMPARE(alone.skipped, full.skipped);
+    QCOMPARE(text, document.toPlainText());
 }
 
 QTEST_MAIN(TestRtfCorpus)

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,6 +201,33 @@ bool showSpelling(frmMain& main, Camera& camera, int& number) {
     return shot;
 }
 
+// Edit > Find in All Documents over two saved documents and the open windows, looking for "lighthouse".
+bool showSearch(frmMain& main, Camera& camera, int& number) {
+    const QString folder = main.context().programFolder;
+    const auto save = [&folder](const char* kindFolder, const char* name, const QByteArray& text) {
+        QDir().mkpath(folder + QLatin1Char('/') + QLatin1String(kindFolder));
+        QFile file(folder + QLatin1Char('/') + QLatin1String(kindFolder) + QLatin1Char('/') + QLatin1String(name));
+        return file.open(QIODevice::WriteOnly) && file.write("{\\rtf1\\ansi " + text + "}") > 0;
+    };
+    if (!save("Design Documents", "Lanternfall.dsgndoc",
+              "The player starts at the old lighthouse.\\par The Lighthouse keeper gives the first quest.") ||
+        !save("Story Driven Game Stories", "Lanternfall.sdgs", "Beyond the LIGHTHOUSE lies the drowned city.") ||
+        !save("Game Plan Files", "notes.gpln", "not saved by Plotvane"))
+        return false;
+    main.findChild<QAction*>(QStringLiteral("mnuEditFindInDocuments"))->trigger();
+    QWidget* window = activeWindow(main);
+    auto* query = window ? window->findChild<QLineEdit*>(QStringLiteral("txtQuery")) : nullptr;
+    QPushButton* search = buttonCalled(window, "cmdSearch");
+    QPushButton* stop = buttonCalled(window, "cmdStop");
+    if (!query || !search || !stop)
+        return false;
+    QTest::keyClicks(query, QStringLiteral("lighthouse"));
+    search->click();
+    if (!QTest::qWaitFor([stop] { return !stop->isEnabled(); }, 10000))
+        return false;
+    return camera.shoot(QStringLiteral("%1-find-in-all-documents").arg(number++, 2, 10, QLatin1Char('0')));
+}
+
 // The game book window over a few saved documents of several kinds, all ticked.
 bool showGameBook(frmMain& main, Camera& camera, int& number) {
     const QString base = kindFoldersBase(main.context().programFolder);
@@ -269,7 +297,8 @@ bool takeAll(Module1& module, test::ScriptedDialogs& dialogs, Camera& camera) {
     main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
     const bool shot = camera.shoot(QStringLiteral("%1-about-box").arg(number++, 2, 10, QLatin1Char('0')));
     frmAbout::instance()->close();
-    return shot && showSpelling(main, camera, number) && showGameBook(main, camera, number);
+    return shot && showSpelling(main, camera, number) && showSearch(main, camera, number) &&
+           showGameBook(main, camera, number);
 }
 
 } // namespace
