@@ -113,6 +113,8 @@ public:
     explicit BenchDialogs(QString openPath = {}) : openPath_(std::move(openPath)) {}
 
     QStringList messages;
+    // What a save dialog with a choice of formats answers: this path, in the first format.
+    QString savePath;
 
     QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     void messageBox(QWidget*, const QString& text, const QString&) override { said(text); }
@@ -139,7 +141,7 @@ public:
     }
     QString openFileName(QWidget*, const FileDialogRequest&) override { return openPath_; }
     QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
-    SaveChoice saveFileChoice(QWidget*, const SaveChoiceRequest&) override { return {}; }
+    SaveChoice saveFileChoice(QWidget*, const SaveChoiceRequest&) override { return {savePath, 0}; }
     QStringList openFileNames(QWidget*, const FileDialogRequest&) override { return {}; }
     bool print(QWidget*, QPrinter&, const PrintRequest&) override { return false; }
 

@@ -9,9 +9,14 @@
 //     c  each move of the data control: last, first, next, previous       (target < 50 ms each)
 //     d  "Print This Entry"
 //     e  adding 1,000 entries through the window, each typed, then "Update Database"
-// and the peak resident memory of the whole run (target < 200 MB). Times a to d are the best of N runs (3 by
-// default); e runs once, on a fresh copy of the database. Build it without sanitizers for figures that mean
-// anything.
+//     f  adding the word index to the table, as the window does for a database without one  (target <= 5 s)
+//     g  each keystroke of a search with the word index, until the entries found are shown    (target <= 30 ms)
+//     h  the same without the index (the file locked when the window opened), every entry read (target <= 500 ms)
+//     i  "Export..." of every entry as JSON, against a reference loop writing a plain SELECT * as JSON with Qt's
+//        JSON classes                                                                           (target i/j <= 2)
+// and the peak resident memory of the whole run (target < 200 MB). Times a to d, f and i are the best of N runs (3 by
+// default); e runs once, on a fresh copy of the database; g and h give the slowest keystroke of a typed search.
+// Build it without sanitizers for figures that mean anything.
 
 #include "BenchSupport.h"
 #include "platform/Dialogs.h"
@@ -22,12 +27,16 @@
 #include "shell/frmMain.h"
 #include "snippets/PlotvaneGMLDatabase.h"
 #include "snippets/SnippetDatabase.h"
+#include "snippets/SnippetSearch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -123,6 +132,49 @@ qint64 plainSelect(const QString& path) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("plain"));
     return characters;
+}
+
+// The reference for an export: every row of a plain SELECT * as a JSON object, written out with Qt's JSON classes.
+qint64 referenceJson(const QString& path, const QString& output) {
+    qint64 bytes = 0;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reference"));
+        database.setDatabaseName(path);
+        database.open();
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        query.exec(QStringLiteral("SELECT * FROM MainDataBase"));
+        QByteArray out = "[";
+        while (query.next()) {
+            QJsonObject object;
+            for (int i = 0; i < snippets::columnCount; ++i)
+                object.insert(QString::fromUtf8(snippets::columnNames[i]), QJsonValue::fromVariant(query.value(i)));
+            out += QJsonDocument(object).toJson(QJsonDocument::Compact);
+            out += ",\n";
+        }
+        out += "]\n";
+        QFile file(output);
+        file.open(QIODevice::WriteOnly);
+        file.write(out);
+        bytes = out.size();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reference"));
+    return bytes;
+}
+
+// Removes the word index from the file, as in a database of an earlier day.
+void dropIndex(const QString& path) {
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drop"));
+        database.setDatabaseName(path);
+        database.open();
+        QSqlQuery query(database);
+        for (const char* name : {"insert", "update", "delete"})
+            query.exec(
+                QStringLiteral("DROP TRIGGER IF EXISTS \"%1_%2\"").arg(snippets::searchIndexName, QLatin1String(name)));
+        query.exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(snippets::searchIndexName));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("drop"));
 }
 
 template <class T> T* child(QWidget* window, const char* name) {
@@ -236,11 +288,107 @@ int main(int argc, char* argv[]) {
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
     std::printf("e  add, type and write 1,000 entries           %8.3f s   %.2f ms each, e/a = %.2f\n", e, e, e / a);
 
+    // f: the word index added to the table.
+    const QString bare = dir.filePath(QStringLiteral("bare.mdb"));
+    QFile::copy(path, bare);
+    dropIndex(bare);
+    const double f = bestSeconds(
+        runs,
+        [&] {
+            QSqlDatabase database = QSqlDatabase::database(QStringLiteral("index"));
+            QString error;
+            if (!snippets::addSearchIndex(database, {}, &error))
+                qFatal("the index was not added: %s", qPrintable(error));
+        },
+        [&] {
+            QSqlDatabase::removeDatabase(QStringLiteral("index"));
+            dropIndex(bare);
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("index"));
+            database.setDatabaseName(bare);
+            database.open();
+        });
+    QSqlDatabase::removeDatabase(QStringLiteral("index"));
+    std::printf("f  add the word index to %d entries            %8.3f s   f/a = %.2f (target <= 5 s)\n", entries, f,
+                f / a);
+
+    // g and h: a search typed a keystroke at a time; each keystroke's time until the entries found are shown.
+    const QString typed = QStringLiteral("snippet number 4242");
+    const auto slowestKeystroke = [&](PlotvaneGMLDatabase* searched, int* found) {
+        auto* box = child<QLineEdit>(searched, "txtSearch");
+        auto* search = searched->findChild<snippets::EntrySearch*>();
+        box->clear();
+        searched->searchNow();
+        double slowest = 0;
+        for (const QChar c : typed) {
+            QElapsedTimer timer;
+            timer.start();
+            box->insert(QString(c));
+            searched->searchNow();
+            while (search->running())
+                QApplication::processEvents(QEventLoop::AllEvents);
+            QApplication::processEvents();
+            slowest = std::max(slowest, timer.nsecsElapsed() / 1e9);
+        }
+        *found = child<QLabel>(searched, "lblSearchCount")->text().section(QLatin1Char(' '), 0, 0).toInt();
+        box->clear();
+        searched->searchNow();
+        return slowest;
+    };
+    int expected = 0; // the entries whose number starts with 4242
+    for (int n = 1; n <= entries; ++n)
+        expected += QString::number(n).startsWith(QLatin1String("4242")) ? 1 : 0;
+    int found = 0;
+    const double g = slowestKeystroke(window, &found);
+    if (found != expected)
+        qFatal("the search found %d entries", found);
+    std::printf("g  slowest keystroke of \"%s\", word index %8.2f ms  (target <= 30 ms)\n", qPrintable(typed), g * 1e3);
+
+    // Another program holds the file for writing while the window opens, so the index cannot be added.
+    const QString unindexed = dataFolder + QStringLiteral("/unindexed");
+    QDir().mkpath(unindexed);
+    QFile::copy(bare, unindexed + QLatin1Char('/') + snippets::databaseFileName);
+    double h = 0;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(unindexed + QLatin1Char('/') + snippets::databaseFileName);
+        other.open();
+        QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        frmMain second(AppContext{.dialogs = dialogs,
+                                  .settings = settings,
+                                  .programFolder = dir.filePath(QStringLiteral("Plotvane")),
+                                  .dataFolder = unindexed});
+        second.show();
+        auto* scanned = toolWindow<PlotvaneGMLDatabase>(second);
+        QSqlQuery(other).exec(QStringLiteral("COMMIT"));
+        if (!child<QLabel>(scanned, "lblSearchCount")->toolTip().contains(QLatin1String("reads every entry")))
+            qFatal("the window searches with an index");
+        h = slowestKeystroke(scanned, &found);
+        if (found != expected)
+            qFatal("the search found %d entries", found);
+        delete Workspace::frameOf(scanned);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    std::printf("h  slowest keystroke of \"%s\", every entry read %6.2f ms  (target <= 500 ms)\n", qPrintable(typed),
+                h * 1e3);
+
+    // i: "Export..." against the reference loop.
+    dialogs.savePath = dir.filePath(QStringLiteral("export.json"));
+    qint64 referenceBytes = 0;
+    const double j = bestSeconds(
+        runs, [&] { referenceBytes = referenceJson(path, dir.filePath(QStringLiteral("reference.json"))); });
+    const double i = bestSeconds(runs, [&] { child<QAbstractButton>(window, "cmdExport")->click(); });
+    const qint64 exported = QFileInfo(dialogs.savePath).size();
+    if (exported < referenceBytes / 2)
+        qFatal("the export is too short");
+    std::printf("j  reference: SELECT * written as JSON (%.1f MB)  %8.3f s\n", referenceBytes / 1048576.0, j);
+    std::printf("i  Export... every entry as JSON (%.1f MB)       %8.3f s   i/j = %.2f (target <= 2)\n",
+                exported / 1048576.0, i, i / j);
+
     if (!dialogs.messages.isEmpty())
         qFatal("the window said: %s", qPrintable(dialogs.messages.join(QStringLiteral(" / "))));
     const long peak = statusKilobytes("VmHWM");
     std::printf("peak resident memory                           %8.1f MB  (target < 200 MB)\n", peak / 1024.0);
-    const bool met = b / a <= 3 && slowest < 0.05 && peak < 200 * 1024;
+    const bool met = b / a <= 3 && slowest < 0.05 && peak < 200 * 1024 && f <= 5 && g <= 0.03 && h <= 0.5 && i / j <= 2;
     std::printf("%s\n", met ? "all targets met" : "A TARGET IS MISSED");
     return met ? 0 : 1;
 }

@@ -1,20 +1,28 @@
 #include "snippets/PlotvaneGMLDatabase.h"
 
 #include "core/DocumentKinds.h"
+#include "core/WholeFile.h"
 #include "platform/TextLimits.h"
 #include "shell/Look.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
+#include "snippets/GmlHighlighter.h"
 #include "snippets/RecordNavigator.h"
 #include "snippets/SnippetDatabase.h"
 #include "snippets/SnippetEntry.h"
+#include "snippets/SnippetSearch.h"
+#include "snippets/SnippetTransfer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +62,12 @@ const Place places[columnCount] = {
 constexpr int labelWidth = 121;
 constexpr int fieldWidth = 225;
 constexpr int codeColumn = 2;
+// Below the data control: the search box, with its label and the count of entries found.
+constexpr int searchTop = 460;
+// Keystrokes closer together than this make one search.
+constexpr int searchPauseMs = 150;
+// A table this large gets a progress box while its word index is added.
+constexpr int progressFromEntries = 10000;
 
 // The yes/no field: ticked or clear when the user clicks it; grey only for an entry that holds neither.
 class YesNoBox : public QCheckBox {
@@ -107,6 +121,7 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
         } else if (i == codeColumn) {
             auto* code = new QPlainTextEdit(this);
             code->setTabChangesFocus(true);
+            new GmlHighlighter(code->document());
             field = code;
         } else {
             auto* line = new QLineEdit(this);
@@ -170,6 +185,45 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
         setTabOrder(previous, arrow);
         previous = arrow;
     }
+
+    auto* lblSearch = new QLabel(QStringLiteral("&Search:"), this);
+    lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    lblSearch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblSearch->setGeometry(8, searchTop, labelWidth, 19);
+    txtSearch_ = new QLineEdit(this);
+    txtSearch_->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch_->setGeometry(136, searchTop, fieldWidth, 19);
+    txtSearch_->setToolTip(QStringLiteral("Shows only the entries holding every word typed here, or words starting "
+                                          "with it. Escape shows every entry again."));
+    holdAnyLength(*txtSearch_);
+    lblSearch->setBuddy(txtSearch_);
+    lblSearchCount_ = new QLabel(this);
+    lblSearchCount_->setObjectName(QStringLiteral("lblSearchCount"));
+    lblSearchCount_->setGeometry(368, searchTop, 208, 19);
+    lblSearchCount_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTabOrder(previous, txtSearch_);
+    previous = txtSearch_;
+    const Button transfers[] = {
+        {"cmdImport", "&Import...", 584, 97, &PlotvaneGMLDatabase::cmdImport_Click},
+        {"cmdExport", "&Export...", 688, 97, &PlotvaneGMLDatabase::cmdExport_Click},
+    };
+    for (const Button& button : transfers) {
+        auto* command = new QPushButton(QString::fromUtf8(button.caption), this);
+        command->setObjectName(QString::fromLatin1(button.name));
+        command->setGeometry(button.left, searchTop, button.width, 20);
+        connect(command, &QPushButton::clicked, this, button.click);
+        setTabOrder(previous, command);
+        previous = command;
+    }
+    txtSearch_->installEventFilter(this);
+    searchPause_.setSingleShot(true);
+    searchPause_.setInterval(searchPauseMs);
+    connect(&searchPause_, &QTimer::timeout, this, &PlotvaneGMLDatabase::searchNow);
+    connect(txtSearch_, &QLineEdit::textChanged, this, [this] { searchPause_.start(); });
+    search_ = new EntrySearch(this);
+    connect(search_, &EntrySearch::found, this, &PlotvaneGMLDatabase::showSearchResults);
+    connect(search_, &EntrySearch::failed, this, &PlotvaneGMLDatabase::datPrimaryRS_Error);
+
     datPrimaryRS_->addKeysTo(this);
     RecordSet& records = datPrimaryRS_->Recordset();
     connect(&records, &RecordSet::error, this, &PlotvaneGMLDatabase::datPrimaryRS_Error);
@@ -181,9 +235,104 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     const QString dataFolder = main_.context().dataFolder;
     records.open(connectionString, recordSource, dataFolder.isEmpty() ? userDataFolder() : dataFolder);
     grdDataGrid_->setModel(records.chapter(chapterName));
+    prepareSearch();
+}
+
+void PlotvaneGMLDatabase::prepareSearch() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    showSearchCount();
+    if (!records.isOpen())
+        return;
+    QSqlDatabase database = records.database();
+    QString why;
+    bool indexed = hasSearchIndex(database);
+    if (!indexed) {
+        // Added once, the first time the file is opened where it can be written; the entries stay as they are.
+        std::unique_ptr<Dialogs::Progress> progress;
+        if (records.totalCount() >= progressFromEntries)
+            progress = main_.dialogs().progress(
+                &main_, QStringLiteral("Adding a word index to the snippet database, so that searching is quick..."),
+                records.totalCount());
+        indexed = addSearchIndex(
+            database,
+            [&](int done, int) {
+                if (!progress)
+                    return true;
+                progress->setValue(done);
+                return !progress->cancelled();
+            },
+            &why);
+        if (!indexed && why.isEmpty())
+            why = QStringLiteral("you stopped it being added (it is added the next time this window opens)");
+    }
+    search_->setConnection(database.connectionName(), indexed);
+    lblSearchCount_->setToolTip(
+        indexed ? QStringLiteral("Searching uses the database's word index.")
+                : QStringLiteral("Searching reads every entry, which is slower: the database has no word index, and it "
+                                 "could not be added because %1.")
+                      .arg(why));
+}
+
+void PlotvaneGMLDatabase::searchNow() {
+    searchPause_.stop();
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.isOpen())
+        return;
+    // The set opened at last (the file was locked when the window opened), on a connection of its own.
+    if (search_->connectionName() != records.database().connectionName())
+        prepareSearch();
+    if (txtSearch_->text().isEmpty()) {
+        search_->abandon();
+        records.clearFilter();
+        showSearchCount();
+        return;
+    }
+    // What was typed into the fields is written before the entries narrow, as a move writes it, so that the search
+    // sees it; when that fails, the entries and the edits stay as they are.
+    if (!records.writePending())
+        return;
+    search_->start(searchWords(txtSearch_->text()), records.entryRows());
+}
+
+void PlotvaneGMLDatabase::showSearchResults(const std::vector<qint64>& entries) {
+    datPrimaryRS_->Recordset().filter(entries);
+    showSearchCount();
+}
+
+void PlotvaneGMLDatabase::showSearchCount() {
+    const RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.isOpen()) {
+        lblSearchCount_->clear();
+        return;
+    }
+    const QLocale numbers(QLocale::English, QLocale::UnitedStates);
+    const int total = records.totalCount();
+    const QString entries = total == 1 ? QStringLiteral("entry") : QStringLiteral("entries");
+    lblSearchCount_->setText(records.isFiltered()
+                                 ? QStringLiteral("%1 of %2 %3")
+                                       .arg(numbers.toString(records.recordCount()), numbers.toString(total), entries)
+                                 : QStringLiteral("%1 %2").arg(numbers.toString(total), entries));
+}
+
+bool PlotvaneGMLDatabase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtSearch_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            txtSearch_->clear();
+            searchNow();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            searchNow();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 PlotvaneGMLDatabase::~PlotvaneGMLDatabase() {
+    // Before the record set closes its connection.
+    search_->abandon();
     // Unload: back to the ordinary mouse pointer.
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
@@ -298,6 +447,7 @@ void PlotvaneGMLDatabase::datPrimaryRS_MoveComplete() {
                                   ? QStringLiteral("Record: ") + QString::number(records.absolutePosition())
                                   : QStringLiteral(" "));
     showRecord();
+    showSearchCount();
 }
 
 void PlotvaneGMLDatabase::cmdAdd_Click() {
@@ -318,6 +468,7 @@ void PlotvaneGMLDatabase::cmdDelete_Click() {
     // Also when the move to the next entry did not happen (a locked file): the deleted entry is not shown.
     if (!records.hasCurrent())
         datPrimaryRS_MoveComplete();
+    showSearchCount();
 }
 
 void PlotvaneGMLDatabase::cmdUpdate_Click() {
@@ -356,6 +507,83 @@ void PlotvaneGMLDatabase::Command1_Click() {
     main_.setDefaultDocumentText(composeSnippetEntry(input));
     main_.workspace().hide(this);
     main_.showDefaultDocument();
+}
+
+} // namespace plotvane
+
+namespace plotvane {
+
+void PlotvaneGMLDatabase::cmdImport_Click() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.isOpen()) {
+        main_.dialogs().messageBox(&main_, QStringLiteral("The snippet database is not open, so nothing can be "
+                                                          "imported."));
+        return;
+    }
+    if (!records.writePending())
+        return;
+    const QStringList files = main_.dialogs().openFileNames(
+        &main_,
+        FileDialogRequest{QStringLiteral("Import Entries"),
+                          transferFolder_.isEmpty() ? QDir::homePath() : transferFolder_,
+                          {QStringLiteral("Snippets (*.json *.gml *.txt)"), QStringLiteral("*.json *.gml *.txt")},
+                          {}});
+    if (files.isEmpty())
+        return;
+    transferFolder_ = QFileInfo(files.first()).absolutePath();
+    const ImportResult result = importEntries(records.database(), files);
+    if (!result.error.isEmpty()) {
+        main_.dialogs().messageBox(&main_, result.error);
+        return;
+    }
+    records.appendRows(result.added);
+    if (records.isFiltered())
+        searchNow(); // the new entries are shown if they hold the words searched for
+    showSearchCount();
+    const int count = int(result.added.size());
+    QString report = QStringLiteral("Imported %1 %2")
+                         .arg(count)
+                         .arg(count == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+    if (result.renumbered > 0)
+        report += QStringLiteral(" (%1 got %2)")
+                      .arg(result.renumbered)
+                      .arg(result.renumbered == 1 ? QStringLiteral("a new ID") : QStringLiteral("new IDs"));
+    main_.dialogs().messageBox(&main_, report + QLatin1Char('.'));
+}
+
+void PlotvaneGMLDatabase::cmdExport_Click() {
+    RecordSet& records = datPrimaryRS_->Recordset();
+    if (!records.isOpen()) {
+        main_.dialogs().messageBox(&main_, QStringLiteral("The snippet database is not open, so nothing can be "
+                                                          "exported."));
+        return;
+    }
+    if (!records.writePending())
+        return;
+    const QList<FileFilter> filters = {{QStringLiteral("JSON Files (*.json)"), QStringLiteral("*.json")},
+                                       {QStringLiteral("Markdown Files (*.md)"), QStringLiteral("*.md")}};
+    const QString folder = transferFolder_.isEmpty() ? QDir::homePath() : transferFolder_;
+    const SaveChoice choice = main_.dialogs().saveFileChoice(
+        &main_, SaveChoiceRequest{QStringLiteral("Export Entries"), folder, filters,
+                                  QDir(folder).filePath(QStringLiteral("Snippets.json"))});
+    if (choice.path.isEmpty())
+        return;
+    const ExportFormat format = choice.filter == 1 ? ExportFormat::Markdown : ExportFormat::Json;
+    QString path = choice.path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += format == ExportFormat::Markdown ? QStringLiteral(".md") : QStringLiteral(".json");
+    transferFolder_ = QFileInfo(path).absolutePath();
+    QString error;
+    const QByteArray data = exportEntries(
+        records.database(), records.isFiltered() ? std::optional(records.shownRows()) : std::nullopt, format, &error);
+    if (!error.isEmpty()) {
+        main_.dialogs().messageBox(
+            &main_, QStringLiteral("The entries could not be read from the snippet database: %1").arg(error));
+        return;
+    }
+    if (const QString reason = writeWholeFile(path, data); !reason.isEmpty())
+        main_.dialogs().messageBox(
+            &main_, QStringLiteral("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace plotvane

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
 
+#include <vector>
+
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
 namespace plotvane {
+
+namespace snippets {
+class EntrySearch;
+}
 
 class RecordNavigator;
 class frmMain;
@@ -30,10 +38,19 @@ public:
     void cmdClose_Click();
     // "Print This Entry": the entry as a document in the default document window.
     void Command1_Click();
+    // Entries from JSON exports and code files, added in one go.
+    void cmdImport_Click();
+    // Every entry, or those a search found, to a JSON or Markdown file.
+    void cmdExport_Click();
+
+    // Narrows the entries to those holding every word of the search box now, without waiting for the pause after a
+    // keystroke (Enter in the box).
+    void searchNow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void datPrimaryRS_Error(const QString& description);
@@ -45,6 +62,10 @@ private:
     // Lets the user change field `index`, or not.
     void setEditable(int index, bool editable);
     void bind(int index);
+    // The word index: found, or added to a file that has none; else why searching reads every entry.
+    void prepareSearch();
+    void showSearchResults(const std::vector<qint64>& entries);
+    void showSearchCount();
 
     frmMain& main_;
     QVector<QLabel*> lblLabels_;
@@ -52,6 +73,11 @@ private:
     QCheckBox* chkFields_10_;
     QTableView* grdDataGrid_;
     RecordNavigator* datPrimaryRS_;
+    QLineEdit* txtSearch_;
+    QLabel* lblSearchCount_;
+    QTimer searchPause_;
+    snippets::EntrySearch* search_;
+    QString transferFolder_; // where the last import or export was
     bool showing_ = false;
     // For each field: it shows the current record's value whole, so an edit of it may be written.
     QVector<bool> holdsWhole_;

@@ -187,6 +187,7 @@ bool RecordSet::refuse(Failure failure, const QString& description) {
 bool RecordSet::failOpen(const QString& description) {
     connection_.reset();
     rows_.clear();
+    resetFilter();
     position_ = 0;
     current_.clear();
     lockedAtOpen_ = failure_ == Failure::Cancelled;
@@ -201,6 +202,7 @@ bool RecordSet::open(const QString& connectionString, const QString& recordSourc
     openedWith_ = {connectionString, recordSource, dataFolder};
     connection_.reset();
     rows_.clear();
+    resetFilter();
     position_ = 0;
     currentDeleted_ = false;
     pending_.clear();
@@ -320,9 +322,10 @@ bool RecordSet::moveTo(int position) {
         return fail(QStringLiteral("The snippet database is not open."));
     if (hasPendingChanges() && !writeCurrent())
         return failMove();
-    const int target = std::clamp(position, -1, int(rows_.size()));
+    const int target = std::clamp(position, -1, shownCount());
     Entry entry;
-    if (target >= 0 && target < rows_.size() && !rows_[target].isNew && !readEntry(rows_[target].rowid, &entry)) {
+    if (target >= 0 && target < shownCount() && !rows_[rowAt(target)].isNew &&
+        !readEntry(rows_[rowAt(target)].rowid, &entry)) {
         if (failure_ == Failure::Cancelled)
             return false;
         fail(error_); // shown blank
@@ -355,7 +358,7 @@ bool RecordSet::moveNext() {
 }
 
 bool RecordSet::moveLast() {
-    return reopenIfLocked() ? moveTo(int(rows_.size()) - 1) : failMove();
+    return reopenIfLocked() ? moveTo(shownCount() - 1) : failMove();
 }
 
 // Makes `entry` the current row's values and related rows; a blank entry for a new row or none.
@@ -473,7 +476,7 @@ std::optional<QVariant> RecordSet::stored(int column, const QVariant& value) {
 }
 
 bool RecordSet::writeCurrent() {
-    Row& row = rows_[position_];
+    Row& row = rows_[rowAt(position_)];
     QList<int> changed = pending_.keys();
     std::sort(changed.begin(), changed.end());
     QStringList names;
@@ -675,7 +678,9 @@ bool RecordSet::addNew() {
     if (hasPendingChanges() && !writeCurrent())
         return false;
     rows_.append({0, true});
-    position_ = int(rows_.size()) - 1;
+    if (filtered_)
+        shown_.append(int(rows_.size()) - 1);
+    position_ = shownCount() - 1;
     currentDeleted_ = false;
     pending_.clear();
     show({});
@@ -698,8 +703,9 @@ bool RecordSet::deleteCurrent() {
         error_ = QStringLiteral("No entry is shown, so there is nothing to delete.");
         return false;
     }
-    if (!rows_[position_].isNew) {
-        const qint64 rowid = rows_[position_].rowid;
+    const int index = rowAt(position_);
+    if (!rows_[index].isNew) {
+        const qint64 rowid = rows_[index].rowid;
         if (!begin(true))
             return false;
         if (!stillAsRead(rowid, QStringLiteral("This entry was changed or deleted by another program after you "
@@ -718,7 +724,14 @@ bool RecordSet::deleteCurrent() {
         if (!commit(true))
             return false;
     }
-    rows_.removeAt(position_);
+    rows_.removeAt(index);
+    if (filtered_) {
+        shown_.removeAt(position_);
+        for (int& shown : shown_) {
+            if (shown > index)
+                --shown;
+        }
+    }
     currentDeleted_ = true;
     pending_.clear();
     show({});
@@ -733,6 +746,99 @@ bool RecordSet::updateBatch() {
         return false;
     }
     return !hasPendingChanges() || writeCurrent();
+}
+
+bool RecordSet::writePending() {
+    if (!reopenIfLocked())
+        return failMove();
+    if (hasPendingChanges() && !writeCurrent())
+        return failMove();
+    return true;
+}
+
+std::vector<qint64> RecordSet::entryRows() const {
+    std::vector<qint64> found;
+    found.reserve(size_t(rows_.size()));
+    for (const Row& row : rows_) {
+        if (!row.isNew)
+            found.push_back(row.rowid);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<qint64> RecordSet::shownRows() const {
+    std::vector<qint64> found;
+    for (int position = 0; position < shownCount(); ++position) {
+        const Row& row = rows_[rowAt(position)];
+        if (!row.isNew)
+            found.push_back(row.rowid);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool RecordSet::appendRows(const std::vector<qint64>& written) {
+    if (!isOpen() || written.empty())
+        return true;
+    if (!writePending())
+        return false;
+    const int first = int(rows_.size());
+    for (const qint64 rowid : written)
+        rows_.append({rowid, false});
+    if (filtered_)
+        return true;
+    position_ = -1;
+    currentDeleted_ = false;
+    return moveTo(first);
+}
+
+void RecordSet::resetFilter() {
+    filtered_ = false;
+    shown_.clear();
+    currentBeforeFilter_.reset();
+}
+
+bool RecordSet::filter(const std::vector<qint64>& kept) {
+    if (!isOpen())
+        return fail(QStringLiteral("The snippet database is not open."));
+    if (!writePending())
+        return false;
+    if (!filtered_)
+        currentBeforeFilter_ = hasCurrent() ? std::optional<qint64>(rows_[position_].rowid) : std::nullopt;
+    filtered_ = true;
+    shown_.clear();
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].isNew || std::binary_search(kept.begin(), kept.end(), rows_[i].rowid))
+            shown_.append(i);
+    }
+    position_ = -1;
+    currentDeleted_ = false;
+    return moveTo(0);
+}
+
+bool RecordSet::clearFilter() {
+    if (!filtered_)
+        return true;
+    if (!writePending())
+        return false;
+    int index = 0;
+    if (hasCurrent()) {
+        index = rowAt(position_);
+    } else if (currentBeforeFilter_) {
+        for (int i = 0; i < rows_.size(); ++i) {
+            if (!rows_[i].isNew && rows_[i].rowid == *currentBeforeFilter_)
+                index = i;
+        }
+    }
+    resetFilter();
+    position_ = -1;
+    currentDeleted_ = false;
+    return moveTo(index);
+}
+
+QSqlDatabase RecordSet::database() const {
+    return connection_ ? connection_->database() : QSqlDatabase();
 }
 
 QAbstractItemModel* RecordSet::chapter(const QString& name) const {

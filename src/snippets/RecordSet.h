@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSqlQuery;
 
@@ -67,10 +69,13 @@ public:
     bool isOpen() const { return connection_ != nullptr; }
     QString databasePath() const { return path_; }
 
-    int recordCount() const { return int(rows_.size()); }
+    // The rows the set moves through: every row, or those a filter kept.
+    int recordCount() const { return shownCount(); }
+    // Every row, whatever a filter keeps.
+    int totalCount() const { return int(rows_.size()); }
     // Before the first row, past the last one; both when the set is empty.
-    bool isBOF() const { return rows_.isEmpty() || position_ < 0; }
-    bool isEOF() const { return rows_.isEmpty() || position_ >= rows_.size(); }
+    bool isBOF() const { return shownCount() == 0 || position_ < 0; }
+    bool isEOF() const { return shownCount() == 0 || position_ >= shownCount(); }
     bool hasCurrent() const { return !isBOF() && !isEOF() && !currentDeleted_; }
     // The current row's position counted from 1; 0 when no row is current.
     int absolutePosition() const { return hasCurrent() ? position_ + 1 : 0; }
@@ -87,7 +92,9 @@ public:
     QVariant value(const QString& name) const;
     // Changes the current row's value of column `name`; written later. False when no row is current.
     bool setValue(const QString& name, const QVariant& value);
-    bool hasPendingChanges() const { return hasCurrent() && (!pending_.isEmpty() || rows_[position_].isNew); }
+    bool hasPendingChanges() const { return hasCurrent() && (!pending_.isEmpty() || rows_[rowAt(position_)].isNew); }
+    // Writes the current row's pending changes as a move would; a failure is reported through error() and keeps them.
+    bool writePending();
 
     // A new blank row at the end, made current (after writing the current row's changes).
     bool addNew();
@@ -98,6 +105,23 @@ public:
     bool updateBatch();
 
     QString errorString() const { return error_; }
+
+    // The row numbers in the file of every row read or written (new rows not yet written have none), ascending.
+    std::vector<qint64> entryRows() const;
+    // Narrows the rows the set moves through to those whose row number is in `kept` (ascending), in their order, and
+    // makes the first of them current; the current row's changes are written first, and when that fails nothing
+    // changes and error() reports why. Rows added meanwhile stay among those shown.
+    bool filter(const std::vector<qint64>& kept);
+    // Every row again, the current one staying current (when none is, the one that was when the first filter began).
+    bool clearFilter();
+    bool isFiltered() const { return filtered_; }
+    // The row numbers of the rows the set moves through (new rows not yet written have none), ascending.
+    std::vector<qint64> shownRows() const;
+    // Takes in rows another part of the program has just written to the file, after the others; unless a filter is
+    // on, the first of them becomes current.
+    bool appendRows(const std::vector<qint64>& written);
+    // The open connection, for reading the file beside the set (searching it); invalid while it is not open.
+    QSqlDatabase database() const;
 
     // What kind of failure the last operation met.
     enum class Failure {
@@ -150,6 +174,7 @@ private:
     bool openSource(const QString& connectionString, const QString& recordSource, const QString& dataFolder);
     bool reopenIfLocked();
     bool failMove();
+    void resetFilter();
     bool run(QSqlQuery& query, const QString& statement, const QVariantList& values = {});
     void show(Entry entry);
     bool checkColumns(const SelectCommand& command);
@@ -166,6 +191,9 @@ private:
     std::optional<QVariant> stored(int column, const QVariant& value);
     QString writeFailure(const QString& driverText) const;
     int column(const QString& name) const { return int(shape_.parent.columns.indexOf(name)); }
+    int shownCount() const { return filtered_ ? int(shown_.size()) : int(rows_.size()); }
+    // The index in rows_ of the row shown at `position`.
+    int rowAt(int position) const { return filtered_ ? shown_[position] : position; }
 
     std::unique_ptr<SqlConnection> connection_;
     QString path_;
@@ -175,6 +203,10 @@ private:
     QVector<Kind> kinds_;
     QString rowidAlias_; // the column that is the table's row number, if one is
     QVector<Row> rows_;
+    // While filtered: the indexes in rows_ of the rows shown, in order; position_ counts among them.
+    bool filtered_ = false;
+    QVector<int> shown_;
+    std::optional<qint64> currentBeforeFilter_;
     int position_ = 0;
     bool currentDeleted_ = false;
     QVariantList current_;

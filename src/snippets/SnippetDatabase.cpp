@@ -1,5 +1,6 @@
 #include "snippets/SnippetDatabase.h"
 
+#include "snippets/SnippetSearch.h"
 #include "snippets/SqlConnection.h"
 
 #include <QDir>
@@ -53,6 +54,16 @@ bool buildInto(const QString& path, QString* error) {
         *error = create.lastError().text();
         return false;
     }
+    // The word index that searching uses, where this system's SQLite has full-text search; without it, searching
+    // reads every entry.
+    create.exec(QStringLiteral("BEGIN"));
+    for (const QString& statement : searchIndexStatements()) {
+        if (!create.exec(statement)) {
+            create.exec(QStringLiteral("ROLLBACK"));
+            return true;
+        }
+    }
+    create.exec(QStringLiteral("COMMIT"));
     return true;
 }
 

@@ -167,7 +167,16 @@ bool showDatabase(frmMain& main, Camera& camera, int& number) {
     if (!opener)
         return false;
     opener->click();
-    return camera.shoot(QStringLiteral("%1-database-window").arg(number++, 2, 10, QLatin1Char('0')));
+    if (!camera.shoot(QStringLiteral("%1-database-window").arg(number++, 2, 10, QLatin1Char('0'))))
+        return false;
+    // A search narrowing the entries to those about jumping, the code of the first one coloured.
+    auto* search = activeWindow(main)->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    if (!search)
+        return false;
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("jump"));
+    QTest::qWait(500);
+    return camera.shoot(QStringLiteral("%1-database-search").arg(number++, 2, 10, QLatin1Char('0')));
 }
 
 // A new document window holding a misspelt word, right-clicked: its suggestions at the top of the context menu.
@@ -337,7 +346,20 @@ int main(int argc, char* argv[]) {
         {{1, QStringLiteral("Jump from the ground"),
           QStringLiteral("if keyboard_check_pressed(vk_space)\r\n    vspeed = -8;"), QStringLiteral("Alex Example"),
           QStringLiteral("2026-03-01"), QStringLiteral("2026-03-02"), QStringLiteral("Step"), QStringLiteral("5.3"),
-          QStringLiteral("Yes"), QStringLiteral("None"), 0, QStringLiteral("Platform games"), QStringLiteral("8")}});
+          QStringLiteral("Yes"), QStringLiteral("None"), 0, QStringLiteral("Platform games"), QStringLiteral("8")},
+         {2, QStringLiteral("Shoot towards the mouse"),
+          QStringLiteral(
+              "/// @param {Real} speed\r\nvar shot = instance_create_layer(x, y, \"Bullets\", obj_bullet);\r\n"
+              "shot.direction = point_direction(x, y, mouse_x, mouse_y);"),
+          QStringLiteral("Alex Example"), QStringLiteral("2026-03-04"), QStringLiteral("2026-03-04"),
+          QStringLiteral("Global left pressed"), QStringLiteral("2.3"), QStringLiteral("Yes"), QStringLiteral("None"),
+          0, QStringLiteral("Shooters"), QStringLiteral("7")},
+         {3, QStringLiteral("Double jump"),
+          QStringLiteral("// a second jump in the air\r\nif (keyboard_check_pressed(vk_space) && jumps < 2) {\r\n"
+                         "    vspeed = -8; jumps += 1; show_debug_message($\"Jump {jumps}\");\r\n}"),
+          QStringLiteral("Sam Example"), QStringLiteral("2026-03-05"), QStringLiteral("2026-03-06"),
+          QStringLiteral("Step"), QStringLiteral("2.3"), QStringLiteral("Yes"), QStringLiteral("None"), 1,
+          QStringLiteral("Platform games"), QStringLiteral("9")}});
     test::ScriptedDialogs dialogs;
     SettingsStore settings(machine.filePath(QStringLiteral("Plotvane.conf")));
     Module1 module({dialogs,

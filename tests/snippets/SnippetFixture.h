@@ -4,6 +4,7 @@
 #include "snippets/SnippetDatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -103,6 +104,43 @@ inline void createDatabase(const QString& path, const QList<QVariantList>& entri
     const QString marks = QStringList(snippets::columnCount, QStringLiteral("?")).join(QLatin1Char(','));
     for (const QVariantList& values : entries)
         sql.exec(QStringLiteral("INSERT INTO MainDataBase VALUES (%1)").arg(marks), values);
+}
+
+// Creates the snippet database at `path` holding `entries` as a program of an earlier day made it: the table alone,
+// without the word index that searching uses.
+inline void createDatabaseWithoutIndex(const QString& path, const QList<QVariantList>& entries = {}) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    DirectSql sql(path);
+    QStringList columns;
+    for (int column = 0; column < snippets::columnCount; ++column)
+        columns << snippets::quoteIdentifier(QString::fromUtf8(snippets::columnNames[column])) +
+                       (column == 0 ? QStringLiteral(" INTEGER PRIMARY KEY") : QString());
+    sql.exec(QStringLiteral("CREATE TABLE MainDataBase (%1)").arg(columns.join(QLatin1Char(','))));
+    sql.exec(QStringLiteral("BEGIN"));
+    const QString marks = QStringList(snippets::columnCount, QStringLiteral("?")).join(QLatin1Char(','));
+    for (const QVariantList& values : entries)
+        sql.exec(QStringLiteral("INSERT INTO MainDataBase VALUES (%1)").arg(marks), values);
+    sql.exec(QStringLiteral("COMMIT"));
+}
+
+// Every value of every entry of the snippet table as the file holds it, type and bytes, an entry a line.
+inline QStringList storedRows(const QString& path) {
+    DirectSql sql(path);
+    QSqlQuery query = sql.query();
+    QStringList columns;
+    for (int column = 0; column < snippets::columnCount; ++column)
+        columns << QStringLiteral("quote(%1)")
+                       .arg(snippets::quoteIdentifier(QString::fromUtf8(snippets::columnNames[column])));
+    if (!query.exec(QStringLiteral("SELECT %1 FROM MainDataBase ORDER BY rowid").arg(columns.join(QLatin1Char(',')))))
+        qFatal("%s", qPrintable(query.lastError().text()));
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int column = 0; column < snippets::columnCount; ++column)
+            values << query.value(column).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 } // namespace plotvane::test

@@ -79,6 +79,13 @@ private slots:
         const QList<QVariantList> rows = sql.rows();
         QCOMPARE(rows[0][0].toInt(), 1);
         QCOMPARE(rows[1][0].toInt(), 2);
+        // The word index that searching uses is there, and follows the entries.
+        QSqlQuery words = sql.query();
+        QVERIFY2(words.exec(QStringLiteral("SELECT rowid FROM MainDataBase_words WHERE MainDataBase_words MATCH 'b*'")),
+                 qPrintable(words.lastError().text()));
+        QVERIFY(words.next());
+        QCOMPARE(words.value(0).toInt(), 2);
+        QVERIFY(!words.next());
         // Nothing else is left behind in the data folder.
         QCOMPARE(QDir(QFileInfo(m.database).absolutePath())
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

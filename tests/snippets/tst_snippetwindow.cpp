@@ -1,6 +1,7 @@
 // The snippet database window driven as a user drives it: opened from the menu form, moved through with the data
 // control, entries typed, added, written, deleted and printed, and what it says when the database is not usable.
 
+#include "DatabaseWindow.h"
 #include "Golden.h"
 #include "GoldenEntry.h"
 #include "SnippetFixture.h"
@@ -29,59 +30,6 @@ using namespace plotvane::test;
 using Kind = ScriptedDialogs::Kind;
 
 namespace {
-
-const QString windowName = QStringLiteral("PlotvaneGMLDatabase");
-
-// A fresh main window with the snippet database in its data folder, large enough to hold the window at its own size
-// (the headless screen is smaller than that).
-struct DatabaseFixture : ShellFixture {
-    DatabaseFixture() {
-        main->showNormal();
-        main->resize(1280, 1024);
-    }
-
-    QString database() const { return dataFolder() + QStringLiteral("/Plotvane GML Database.mdb"); }
-
-    PlotvaneGMLDatabase* window() const { return main->workspace().find<PlotvaneGMLDatabase>(windowName); }
-    Form1* menu() const { return main->workspace().find<Form1>(QStringLiteral("Form1")); }
-
-    // "Plotvane GML Code Database" on the menu form.
-    PlotvaneGMLDatabase* open() const {
-        plotvane::test::click(menu(), QStringLiteral("Command19"));
-        return window();
-    }
-    void click(const QString& name) const { plotvane::test::click(window(), name); }
-    QString caption() const { return find<QLabel>(window(), QStringLiteral("Caption"))->text(); }
-
-    QWidget* field(int index) const { return find<QWidget>(window(), QStringLiteral("txtFields_%1").arg(index)); }
-    // Found also while disabled, to read what it shows.
-    QCheckBox* check() const { return window()->findChild<QCheckBox*>(QStringLiteral("chkFields_10")); }
-    QString text(int index) const {
-        if (auto* code = qobject_cast<QPlainTextEdit*>(field(index)))
-            return code->toPlainText();
-        return qobject_cast<QLineEdit*>(field(index))->text();
-    }
-    // Replaces what the field holds by `typed`, keystroke by keystroke.
-    void retype(int index, const QString& typed) const {
-        QWidget* box = field(index);
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, typed);
-    }
-    QStringList names() const {
-        QStringList found;
-        for (const QVariantList& row : DirectSql(database()).rows())
-            found << row.value(1).toString();
-        return found;
-    }
-    QStringList messages() const {
-        QStringList found;
-        for (const ScriptedDialogs::Call& call : dialogs.calls(Kind::MessageBox))
-            found << call.text;
-        return found;
-    }
-};
 
 // The text "Print This Entry" makes, from tests/data/snippetentry.
 QString printedEntry(const QString& name) {
