@@ -446,7 +446,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(findBox(f), QStringLiteral("lamp"));
         QCOMPARE(selection(box), QStringLiteral("0-4 Lamp"));
-        QTest::keyClick(findBox(f), Qt::Key_C, Qt::AltModifier); // Match case
+        QTest::keyClick(findBox(f), Qt::Key_C, Qt::AltModifier);                 // Match case
         QTRY_VERIFY(find<QCheckBox>(f.main.get(), "chkMatchCase")->isChecked()); // pressed after a moment
         QCOMPARE(selection(box), QStringLiteral("6-10 lamp"));
         type(find<QLineEdit>(f.main.get(), "txtReplace"), QStringLiteral("wick"));
