@@ -66,6 +66,11 @@ QWidget* open(ShellFixture& f, const QString& name) {
     if (name == QLatin1String("frmDocument")) {
         return f.main->CreateDocumentWindow();
     }
+    if (name == QLatin1String("findBar")) { // Edit > Find over a document window
+        f.main->CreateDocumentWindow();
+        find<QAction>(f.main.get(), "mnuEditFind")->trigger();
+        return find<QWidget>(f.main.get(), "findBar");
+    }
     QWidget* window = Form1::openWindow(*f.main, name);
     if (window)
         f.main->workspace().show(window);
@@ -82,9 +87,10 @@ private slots:
 
     void windows_data() {
         QTest::addColumn<QString>("window");
-        for (const char* name : {"Form1", "CADD", "CADD2", "CADD3", "CADD4", "CASFSDG", "PYG", "PYG2", "PYGFD",
-                                 "tutsprite", "tuttex", "tutmagifyg", "tutmcsam", "tottod", "PlotvaneGMLDatabase",
-                                 "frmAbout", "frmDocument", "frmBible", "frmSearch"})
+        for (const char* name : {"Form1",    "CADD",        "CADD2",    "CADD3",     "CADD4",
+                                 "CASFSDG",  "PYG",         "PYG2",     "PYGFD",     "tutsprite",
+                                 "tuttex",   "tutmagifyg",  "tutmcsam", "tottod",    "PlotvaneGMLDatabase",
+                                 "frmAbout", "frmDocument", "frmBible", "frmSearch", "findBar"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
