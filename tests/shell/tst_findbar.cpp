@@ -50,6 +50,19 @@ RichTextBox* documentWithText(ShellFixture& f, const QString& text) {
     return box;
 }
 
+// A new document window of 20,000 paragraphs, each of them with "shore", then `last`; the caret at the start.
+RichTextBox* longDocument(ShellFixture& f, const QString& last) {
+    RichTextBox* box = newDocument(f);
+    QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
+    for (int i = 0; i < 20000; ++i)
+        cursor.insertText(QStringLiteral("Paragraph %1 of a long chapter about the sea and the shore.\n").arg(i));
+    cursor.insertText(last);
+    cursor.endEditBlock();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    return box;
+}
+
 QWidget* findBar(const ShellFixture& f) {
     return f.main->findChild<QWidget*>(QStringLiteral("findBar"));
 }
@@ -370,14 +383,7 @@ private slots:
     // A match far down a long document is found, and the matches counted, while the program goes on.
     void aLongDocumentIsSearchedAndCountedInParts() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
-        QTextCursor cursor(box->document());
-        cursor.beginEditBlock();
-        for (int i = 0; i < 20000; ++i)
-            cursor.insertText(QStringLiteral("Paragraph %1 of a long chapter about the sea and the shore.\n").arg(i));
-        cursor.insertText(QStringLiteral("The lighthouse at last."));
-        cursor.endEditBlock();
-        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        RichTextBox* box = longDocument(f, QStringLiteral("The lighthouse at last."));
         findByTyping(f, box, QStringLiteral("lighthouse"));
         QTRY_COMPARE(selection(box), QStringLiteral("%1-%2 lighthouse")
                                          .arg(box->document()->characterCount() - 20)
@@ -399,15 +405,7 @@ private slots:
     // those of every paragraph shown, the one cut by the bottom edge too, and no others.
     void theMatchesShownAreMarkedAfterAJumpFarAway() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
-        QTextCursor cursor(box->document());
-        cursor.beginEditBlock();
-        for (int i = 0; i < 20000; ++i)
-            cursor.insertText(QStringLiteral("%1Paragraph %2 of a long chapter about the sea and the shore.")
-                                  .arg(i ? QStringLiteral("\n") : QString())
-                                  .arg(i));
-        cursor.endEditBlock();
-        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        RichTextBox* box = longDocument(f, QStringLiteral("The last of them about the shore."));
         findByTyping(f, box, QStringLiteral("shore"));
         QTRY_VERIFY(!box->extraSelections().isEmpty());
         const auto markedParagraphs = [box] {
