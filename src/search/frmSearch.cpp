@@ -212,9 +212,19 @@ search::Places frmSearch::places() {
 }
 
 void frmSearch::cmdSearch_Click() {
-    const search::Query query{txtQuery_->text(), chkMatchCase_->isChecked(), chkWholeWords_->isChecked(),
-                              chkRegex_->isChecked()};
-    problem_ = search::Matcher(query).error();
+    const search::Query query{txtQuery_->text(),
+                              {chkMatchCase_->isChecked(), chkWholeWords_->isChecked(), chkRegex_->isChecked()}};
+    const SearchPattern pattern(query.text, query.options);
+    if (pattern.isEmpty())
+        problem_ = QStringLiteral("Type what to find.");
+    else if (!pattern.isValid())
+        problem_ = pattern.errorPosition() > 0
+                       ? QStringLiteral("The regular expression is not valid: %1 (at character %2).")
+                             .arg(pattern.errorReason())
+                             .arg(pattern.errorPosition())
+                       : QStringLiteral("The regular expression is not valid: %1.").arg(pattern.errorReason());
+    else
+        problem_.clear();
     if (!problem_.isEmpty()) {
         showStatus();
         return;
