@@ -1,9 +1,9 @@
 #include "shell/FindBar.h"
 
+#include "core/ShownBlocks.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -32,8 +32,6 @@ constexpr qint64 countSliceMs = 4;
 constexpr int recountDelayMs = 250;
 // The most paragraphs whose matches are marked: more than a screen can show.
 constexpr int maxMarkedBlocks = 400;
-// The most paragraphs stepped over to find the first one shown.
-constexpr int maxSteps = 5000;
 // Selected words longer than this do not go into the find box.
 constexpr int maxTakenSelection = 200;
 
@@ -595,41 +593,26 @@ void FindBar::markVisible() {
         clearMarks();
         return;
     }
-    // The paragraphs shown, found by stepping from one shown before or the caret's: the layout's own search for a
-    // height visits every paragraph after it when the height falls between two paragraphs.
     QTextDocument* document = box_->document();
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
     const qreal top = box_->verticalScrollBar()->value();
-    const qreal bottom = top + box_->viewport()->height();
-    QTextBlock first = document->findBlockByNumber(firstShown_);
-    if (!first.isValid() || firstShownIn_ != document)
-        first = box_->textCursor().block();
-    int steps = 0;
-    while (first.next().isValid() && layout->blockBoundingRect(first).bottom() < top && steps++ < maxSteps)
-        first = first.next();
-    while (first.previous().isValid() && layout->blockBoundingRect(first.previous()).bottom() >= top &&
-           steps++ < maxSteps)
-        first = first.previous();
-    if (steps >= maxSteps) {
-        firstShown_ = -1;
-        clearMarks(); // far from where it was: the caret's paragraph is the start the next time
-        return;
-    }
-    firstShown_ = first.blockNumber();
+    const ShownBlocks shown =
+        shownBlocks(*document, top, top + box_->viewport()->height(),
+                    firstShownIn_ == document ? document->findBlockByNumber(firstShown_) : box_->textCursor().block());
+    firstShown_ = shown.first.blockNumber();
     firstShownIn_ = document;
     QTextCharFormat mark;
     mark.setBackground(markColour);
     mark.setForeground(Qt::black);
     QList<QTextEdit::ExtraSelection> marks;
     int blocks = 0;
-    for (QTextBlock block = first; block.isValid() && blocks < maxMarkedBlocks; block = block.next(), ++blocks) {
+    for (QTextBlock block = shown.first; block.isValid() && blocks < maxMarkedBlocks; block = block.next(), ++blocks) {
         for (const TextMatch& match : pattern_.matches(block.text())) {
-            QTextCursor cursor(box_->document());
+            QTextCursor cursor(document);
             cursor.setPosition(int(block.position() + match.start));
             cursor.setPosition(int(block.position() + match.end), QTextCursor::KeepAnchor);
             marks.append({cursor, mark});
         }
-        if (layout->blockBoundingRect(block).bottom() >= bottom)
+        if (block == shown.last)
             break;
     }
     if (marks.isEmpty() && !marked_)

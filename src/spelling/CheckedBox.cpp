@@ -1,5 +1,6 @@
 #include "spelling/CheckedBox.h"
 
+#include "core/ShownBlocks.h"
 #include "spelling/Spelling.h"
 #include "spelling/Words.h"
 
@@ -218,10 +219,9 @@ QList<QRectF> CheckedBox::underlines(const QRect& area, int& firstBlock, int& la
     const QScrollBar* across = box_.horizontalScrollBar();
     const QPointF offset(box_.isRightToLeft() ? across->maximum() - across->value() : across->value(),
                          box_.verticalScrollBar()->value());
-    const QTextBlock first = blockAt(area.top() + offset.y());
-    const QTextBlock last = blockAt(area.bottom() + offset.y());
-    if (!first.isValid() || !last.isValid() || last.blockNumber() < first.blockNumber())
-        return marks;
+    // Stepping from the paragraphs painted before or the caret's.
+    const QTextBlock near = shownFirst_ >= 0 ? document_->findBlockByNumber(shownFirst_) : box_.textCursor().block();
+    const auto [first, last] = shownBlocks(*document_, area.top() + offset.y(), area.bottom() + offset.y(), near);
     firstBlock = first.blockNumber();
     lastBlock = last.blockNumber();
     const size_t fonts = qHash(document_->defaultFont().key());
@@ -274,21 +274,6 @@ CheckedBox::Placed CheckedBox::place(const QTextBlock& block, BlockMarks& marks,
     }
     marks.placedFor = layout;
     return Placed::Now;
-}
-
-// The paragraph at the height `y` of the document, or the nearest one.
-QTextBlock CheckedBox::blockAt(qreal y) const {
-    QAbstractTextDocumentLayout* layout = document_->documentLayout();
-    QTextBlock block = document_->findBlock(layout->hitTest(QPointF(0, y), Qt::FuzzyHit));
-    if (!block.isValid())
-        block = document_->begin();
-    // While the document is still being laid out, the layout's own search can land on a paragraph far from `y`: the
-    // paragraphs not laid out yet have no height. Step to the right one.
-    while (block.previous().isValid() && layout->blockBoundingRect(block).top() > y)
-        block = block.previous();
-    while (block.next().isValid() && layout->blockBoundingRect(block).bottom() < y)
-        block = block.next();
-    return block;
 }
 
 // Checks the paragraphs near those shown, and places their marks, a slice at a time. Placing a paragraph's marks

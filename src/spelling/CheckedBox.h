@@ -50,7 +50,6 @@ private:
     QList<QRectF> underlines(const QRect& area, int& firstBlock, int& lastBlock);
     enum class Placed { No, Known, Now };
     Placed place(const QTextBlock& block, BlockMarks& marks, size_t fonts);
-    QTextBlock blockAt(qreal y) const;
     void checkNearby();
     BlockMarks& checked(QTextBlock block);
     void updateBlockAt(int position);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,6 +46,19 @@ RichTextBox* documentWithText(ShellFixture& f, const QString& text) {
     RichTextBox* box = newDocument(f);
     box->insertPlainText(text);
     box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    return box;
+}
+
+// A new document window of 20,000 paragraphs, each of them with "shore", then `last`; the caret at the start.
+RichTextBox* longDocument(ShellFixture& f, const QString& last) {
+    RichTextBox* box = newDocument(f);
+    QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
+    for (int i = 0; i < 20000; ++i)
+        cursor.insertText(QStringLiteral("Paragraph %1 of a long chapter about the sea and the shore.\n").arg(i));
+    cursor.insertText(last);
+    cursor.endEditBlock();
     QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
     return box;
 }
@@ -369,14 +383,7 @@ private slots:
     // A match far down a long document is found, and the matches counted, while the program goes on.
     void aLongDocumentIsSearchedAndCountedInParts() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
-        QTextCursor cursor(box->document());
-        cursor.beginEditBlock();
-        for (int i = 0; i < 20000; ++i)
-            cursor.insertText(QStringLiteral("Paragraph %1 of a long chapter about the sea and the shore.\n").arg(i));
-        cursor.insertText(QStringLiteral("The lighthouse at last."));
-        cursor.endEditBlock();
-        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        RichTextBox* box = longDocument(f, QStringLiteral("The lighthouse at last."));
         findByTyping(f, box, QStringLiteral("lighthouse"));
         QTRY_COMPARE(selection(box), QStringLiteral("%1-%2 lighthouse")
                                          .arg(box->document()->characterCount() - 20)
@@ -392,6 +399,38 @@ private slots:
         QTRY_COMPARE(status(f), QStringLiteral("Wrapped to the bottom"));
         QTest::keyClick(box, Qt::Key_F3, Qt::ShiftModifier);
         QTRY_COMPARE(status(f), QStringLiteral("19,999 of 20,000"));
+    }
+
+    // After the scroll bar is dragged far from the caret and the matches marked before, the matches shown are marked:
+    // those of every paragraph shown, the one cut by the bottom edge too, and no others.
+    void theMatchesShownAreMarkedAfterAJumpFarAway() {
+        ShellFixture f;
+        RichTextBox* box = longDocument(f, QStringLiteral("The last of them about the shore."));
+        findByTyping(f, box, QStringLiteral("shore"));
+        QTRY_VERIFY(!box->extraSelections().isEmpty());
+        const auto markedParagraphs = [box] {
+            QList<int> numbers;
+            for (const QTextEdit::ExtraSelection& mark : box->extraSelections()) {
+                if (mark.cursor.selectedText() != QStringLiteral("shore"))
+                    return QList<int>{-1};
+                numbers << mark.cursor.block().blockNumber();
+            }
+            return numbers;
+        };
+        const auto shownParagraphs = [box] {
+            const int first = box->cursorForPosition(QPoint(0, 0)).blockNumber();
+            const int last = box->cursorForPosition(QPoint(0, box->viewport()->height() - 1)).blockNumber();
+            QList<int> numbers;
+            for (int number = first; number <= last; ++number)
+                numbers << number;
+            return numbers;
+        };
+        QScrollBar* bar = box->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 100000); // laid out far enough
+        for (const int value : {bar->maximum() / 2 + 7, bar->maximum() / 4, bar->maximum()}) {
+            bar->setValue(value);
+            QTRY_COMPARE(markedParagraphs(), shownParagraphs());
+        }
     }
 
     // The find bar works on the window in front: it follows another document window, and does nothing without one.
