@@ -144,19 +144,17 @@ qint64 referenceJson(const QString& path, const QString& output) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM MainDataBase"));
-        QByteArray out = "[";
+        QFile file(output);
+        file.open(QIODevice::WriteOnly);
+        bytes += file.write("[");
         while (query.next()) {
             QJsonObject object;
             for (int i = 0; i < snippets::columnCount; ++i)
                 object.insert(QString::fromUtf8(snippets::columnNames[i]), QJsonValue::fromVariant(query.value(i)));
-            out += QJsonDocument(object).toJson(QJsonDocument::Compact);
-            out += ",\n";
+            bytes += file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+            bytes += file.write(",\n");
         }
-        out += "]\n";
-        QFile file(output);
-        file.open(QIODevice::WriteOnly);
-        file.write(out);
-        bytes = out.size();
+        bytes += file.write("]\n");
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reference"));
     return bytes;
@@ -188,6 +186,7 @@ template <class T> T* child(QWidget* window, const char* name) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as it is measured, also when piped
     look::applyApplicationLook(app);
     int entries = 100000;
     int runs = 3;
@@ -308,17 +307,21 @@ int main(int argc, char* argv[]) {
             database.open();
         });
     QSqlDatabase::removeDatabase(QStringLiteral("index"));
+    dropIndex(bare); // the last run left its index in the file; h needs a file without one
     std::printf("f  add the word index to %d entries            %8.3f s   f/a = %.2f (target <= 5 s)\n", entries, f,
                 f / a);
 
     // g and h: a search typed a keystroke at a time; each keystroke's time until the entries found are shown.
     const QString typed = QStringLiteral("snippet number 4242");
+    QChar slowestAt;
     const auto slowestKeystroke = [&](PlotvaneGMLDatabase* searched, int* found) {
         auto* box = child<QLineEdit>(searched, "txtSearch");
         auto* search = searched->findChild<snippets::EntrySearch*>();
         box->clear();
         searched->searchNow();
+        QApplication::processEvents(); // what earlier steps left to paint is not the first keystroke's
         double slowest = 0;
+        slowestAt = QChar();
         for (const QChar c : typed) {
             QElapsedTimer timer;
             timer.start();
@@ -327,7 +330,10 @@ int main(int argc, char* argv[]) {
             while (search->running())
                 QApplication::processEvents(QEventLoop::AllEvents);
             QApplication::processEvents();
-            slowest = std::max(slowest, timer.nsecsElapsed() / 1e9);
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            if (seconds > slowest)
+                slowestAt = c;
+            slowest = std::max(slowest, seconds);
         }
         *found = child<QLabel>(searched, "lblSearchCount")->text().section(QLatin1Char(' '), 0, 0).toInt();
         box->clear();
@@ -341,7 +347,8 @@ int main(int argc, char* argv[]) {
     const double g = slowestKeystroke(window, &found);
     if (found != expected)
         qFatal("the search found %d entries", found);
-    std::printf("g  slowest keystroke of \"%s\", word index %8.2f ms  (target <= 30 ms)\n", qPrintable(typed), g * 1e3);
+    std::printf("g  slowest keystroke of \"%s\" ('%s'), word index %8.2f ms  (target <= 30 ms)\n", qPrintable(typed),
+                qPrintable(QString(slowestAt)), g * 1e3);
 
     // Another program holds the file for writing while the window opens, so the index cannot be added.
     const QString unindexed = dataFolder + QStringLiteral("/unindexed");
@@ -368,8 +375,8 @@ int main(int argc, char* argv[]) {
         delete Workspace::frameOf(scanned);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
-    std::printf("h  slowest keystroke of \"%s\", every entry read %6.2f ms  (target <= 500 ms)\n", qPrintable(typed),
-                h * 1e3);
+    std::printf("h  slowest keystroke of \"%s\" ('%s'), every entry read %6.2f ms  (target <= 500 ms)\n",
+                qPrintable(typed), qPrintable(QString(slowestAt)), h * 1e3);
 
     // i: "Export..." against the reference loop.
     dialogs.savePath = dir.filePath(QStringLiteral("export.json"));

@@ -763,7 +763,8 @@ std::vector<qint64> RecordSet::entryRows() const {
         if (!row.isNew)
             found.push_back(row.rowid);
     }
-    std::sort(found.begin(), found.end());
+    if (!std::is_sorted(found.begin(), found.end())) // rows are read in order; written ones come last
+        std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -808,9 +809,23 @@ bool RecordSet::filter(const std::vector<qint64>& kept) {
         currentBeforeFilter_ = hasCurrent() ? std::optional<qint64>(rows_[position_].rowid) : std::nullopt;
     filtered_ = true;
     shown_.clear();
+    // The rows are mostly in ascending order, as `kept` is: one pass through both, looking further back only where a
+    // row is out of order.
+    auto next = kept.begin();
     for (int i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].isNew || std::binary_search(kept.begin(), kept.end(), rows_[i].rowid))
+        const Row& row = rows_[i];
+        if (row.isNew) {
             shown_.append(i);
+            continue;
+        }
+        if (next != kept.begin() && *(next - 1) >= row.rowid)
+            next = std::lower_bound(kept.begin(), next, row.rowid);
+        while (next != kept.end() && *next < row.rowid)
+            ++next;
+        if (next != kept.end() && *next == row.rowid) {
+            shown_.append(i);
+            ++next;
+        }
     }
     position_ = -1;
     currentDeleted_ = false;

@@ -3,8 +3,11 @@
 #include "snippets/SnippetDatabase.h"
 
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -41,13 +44,36 @@ char32_t characterBefore(QStringView text, qsizetype at) {
     return last.unicode();
 }
 
-bool startsWordIn(const QString& word, QStringView text) {
+bool startsWordIn(QStringView word, QStringView text) {
     for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
         if (at == 0 || !isWordCharacter(characterBefore(text, at)))
             return true;
     }
     return false;
+}
+
+// The SQLite connection under a Qt connection to a snippet database, or null.
+sqlite3* sqliteConnection(const QSqlDatabase& database) {
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The name under which a search without the word index asks SQLite whether a word, or the start of one, is in a
+// text: startsWord(word, text). Done inside SQLite, only the row numbers of the entries found come back, not the
+// text of every entry.
+constexpr char startsWordFunction[] = "plotvane_starts_word";
+
+void startsWord(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto text = [](sqlite3_value* value) {
+        const void* characters = sqlite3_value_text16(value);
+        return QStringView(static_cast<const char16_t*>(characters), sqlite3_value_bytes16(value) / 2);
+    };
+    const bool found =
+        sqlite3_value_type(arguments[1]) != SQLITE_NULL && startsWordIn(text(arguments[0]), text(arguments[1]));
+    sqlite3_result_int(context, found ? 1 : 0);
 }
 
 QString quotedColumns(const QString& prefix = {}) {
@@ -134,12 +160,6 @@ QStringList searchWords(const QString& typed) {
     return words;
 }
 
-bool startsWordsIn(const QStringList& words, const QStringList& texts) {
-    return std::all_of(words.begin(), words.end(), [&](const QString& word) {
-        return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return startsWordIn(word, text); });
-    });
-}
-
 bool hasSearchIndex(const QSqlDatabase& database) {
     QSqlQuery query(database);
     query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
@@ -161,10 +181,11 @@ QStringList searchIndexStatements() {
             .arg(quoteIdentifier(searchIndexName + QLatin1Char('_') + QLatin1String(name)), QLatin1String(event), table,
                  body);
     };
-    // Words only, without where they stand (no phrase is ever asked for), and the one-character starts kept apart,
-    // so that the first keystroke of a search is as quick as the others.
+    // Words only, without where they stand (no phrase is ever asked for), and the starts of up to eight characters kept
+    // apart: a start is then found as quickly as a whole word, where otherwise the index would gather every word with
+    // that start, which takes several times as long for a start that most entries hold (the first letters typed).
     return {QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, tokenize='unicode61 remove_diacritics "
-                           "0', prefix='1', detail=none)")
+                           "0', prefix='1 2 3 4 5 6 7 8', detail=none)")
                 .arg(index, columns, QLatin1Char('\'') + QString::fromLatin1(tableName) + QLatin1Char('\'')),
             trigger("insert", "INSERT", add), trigger("delete", "DELETE", remove),
             trigger("update", "UPDATE", remove + QLatin1Char(' ') + add)};
@@ -251,25 +272,37 @@ void EntrySearch::start(const QStringList& words, std::vector<qint64> entries) {
         return;
     }
     // A query the index cannot answer is answered by reading the entries.
-    if (indexed_ && searchIndex(words, entries))
+    if (indexed_ && searchIndex(words))
         return;
 
+    // Done inside SQLite, which passes over most entries without the words with LIKE: the entries' text is not
+    // handed over, only the row numbers of those found.
+    QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
+    sqlite3* connection = sqliteConnection(database);
+    if (!connection || sqlite3_create_function_v2(connection, startsWordFunction, 2,
+                                                  SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                                  startsWord, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        emit failed(QStringLiteral("The snippet database cannot be searched: %1.")
+                        .arg(connection ? QString::fromUtf8(sqlite3_errmsg(connection))
+                                        : QStringLiteral("it is not an SQLite database")));
+        return;
+    }
     auto scan = std::make_unique<Scan>();
     scan->words = words;
     scan->entries = std::move(entries);
-    scan->query = QSqlQuery(QSqlDatabase::database(connectionName_, false));
+    scan->query = QSqlQuery(database);
     scan->query.setForwardOnly(true);
     QStringList conditions;
-    for (const QString& word : words) {
-        Q_UNUSED(word)
+    for (qsizetype i = 0; i < words.size(); ++i) {
         QStringList any;
         for (const QString& name : searchedColumns())
-            any << quoteIdentifier(name) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            any << QStringLiteral("(%2 LIKE ? ESCAPE '\\' AND %1(?, %2))")
+                       .arg(QLatin1String(startsWordFunction), quoteIdentifier(name));
         conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
-    if (!scan->query.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ? AND %3")
-                                 .arg(quotedColumns(), quoteIdentifier(QString::fromLatin1(tableName)),
-                                      conditions.join(QStringLiteral(" AND "))))) {
+    if (!scan->query.prepare(
+            QStringLiteral("SELECT rowid FROM %1 WHERE rowid BETWEEN ? AND ? AND %2")
+                .arg(quoteIdentifier(QString::fromLatin1(tableName)), conditions.join(QStringLiteral(" AND "))))) {
         emit failed(scan->query.lastError().text());
         return;
     }
@@ -280,23 +313,28 @@ void EntrySearch::start(const QStringList& words, std::vector<qint64> entries) {
     scanSlice();
 }
 
-bool EntrySearch::searchIndex(const QStringList& words, const std::vector<qint64>& entries) {
-    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? ORDER BY rowid").arg(quoteIdentifier(searchIndexName)));
-    query.addBindValue(indexQuery(words));
-    if (!query.exec())
+bool EntrySearch::searchIndex(const QStringList& words) {
+    // The rows come straight from SQLite: a search that most entries match reads a hundred thousand row numbers, and
+    // Qt's result set would take longer to hand them over than the index takes to find them.
+    sqlite3* connection = sqliteConnection(QSqlDatabase::database(connectionName_, false));
+    const QByteArray sql = QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? ORDER BY rowid")
+                               .arg(quoteIdentifier(searchIndexName))
+                               .toUtf8();
+    const QByteArray match = indexQuery(words).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (!connection ||
+        sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
         return false;
     std::vector<qint64> hits;
-    while (query.next())
-        hits.push_back(query.value(0).toLongLong());
-    if (query.lastError().isValid())
+    int result = sqlite3_bind_text(statement, 1, match.constData(), int(match.size()), SQLITE_STATIC);
+    if (result == SQLITE_OK) {
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+            hits.push_back(sqlite3_column_int64(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    if (result != SQLITE_DONE)
         return false;
-    // Only the entries asked about: the file may hold others added since they were read.
-    std::vector<qint64> matching;
-    std::set_intersection(entries.begin(), entries.end(), hits.begin(), hits.end(), std::back_inserter(matching));
-    emit found(matching);
+    emit found(hits);
     return true;
 }
 
@@ -314,8 +352,10 @@ void EntrySearch::scanSlice() {
         scan.query.addBindValue(scan.entries[last]);
         for (const QString& word : scan.words) {
             const QString pattern = likePattern(word);
-            for (qsizetype i = 0; i < columns; ++i)
+            for (qsizetype i = 0; i < columns; ++i) {
                 scan.query.addBindValue(pattern);
+                scan.query.addBindValue(word);
+            }
         }
         if (!scan.query.exec()) {
             const QString description = scan.query.lastError().text();
@@ -323,15 +363,10 @@ void EntrySearch::scanSlice() {
             emit failed(description);
             return;
         }
-        QStringList texts(columns);
         while (scan.query.next()) {
             const qint64 row = scan.query.value(0).toLongLong();
-            if (!std::binary_search(scan.entries.begin() + qsizetype(scan.next),
-                                    scan.entries.begin() + qsizetype(last) + 1, row))
-                continue;
-            for (qsizetype i = 0; i < columns; ++i)
-                texts[i] = scan.query.value(int(i) + 1).toString();
-            if (startsWordsIn(scan.words, texts))
+            if (std::binary_search(scan.entries.begin() + qsizetype(scan.next),
+                                   scan.entries.begin() + qsizetype(last) + 1, row))
                 scan.matching.push_back(row);
         }
         scan.query.finish();

@@ -18,9 +18,6 @@ QStringList searchedColumns();
 // else (spaces, quotes, signs such as % and _) only separates words.
 QStringList searchWords(const QString& typed);
 
-// Whether each of `words` (as searchWords gives them) is a word, or the start of one, somewhere in `texts`.
-bool startsWordsIn(const QStringList& words, const QStringList& texts);
-
 // The word index of the snippet table: an index of every word of the searched columns, kept in step with the table by
 // triggers, that finds the entries holding given words (or their starts) without reading every entry.
 extern const QString searchIndexName;
@@ -51,7 +48,8 @@ public:
     bool indexed() const { return indexed_; }
 
     // Looks for the entries among `entries` (row numbers in ascending order) holding every one of `words`; found()
-    // gives them. A search still running is abandoned first.
+    // gives them. With the word index, found() may also give entries written to the file since `entries` were read.
+    // A search still running is abandoned first.
     void start(const QStringList& words, std::vector<qint64> entries);
     void abandon();
     bool running() const { return scan_ != nullptr; }
@@ -64,7 +62,7 @@ signals:
 private:
     struct Scan;
     void scanSlice();
-    bool searchIndex(const QStringList& words, const std::vector<qint64>& entries);
+    bool searchIndex(const QStringList& words);
 
     QString connectionName_;
     bool indexed_ = false;
