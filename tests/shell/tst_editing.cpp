@@ -27,14 +27,6 @@ namespace {
 
 const QString rtfFlavour = QStringLiteral("text/rtf");
 
-RichTextBox* newDocument(ShellFixture& f) {
-    f.trigger("mnuFileNew");
-    frmDocument* document = f.main->activeDocument();
-    if (!document)
-        qFatal("File > New opened no document window");
-    return find<RichTextBox>(document, "rtfText");
-}
-
 // Selects characters [start, end) as a user does: caret to the start of the text, then Shift+Right.
 void select(RichTextBox* box, int start, int end) {
     QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
@@ -146,7 +138,7 @@ private slots:
     void copiedBoldCentredTextPastesWithItsLookIntoAnotherDocument() {
         QFETCH(QString, how);
         ShellFixture f;
-        RichTextBox* from = newDocument(f);
+        RichTextBox* from = f.newDocument();
         QTest::keyClicks(from, QStringLiteral("Intro"));
         QTest::keyClick(from, Qt::Key_Return);
         QTest::keyClicks(from, QStringLiteral("Big title"));
@@ -162,7 +154,7 @@ private slots:
         QCOMPARE(copied->text(), QStringLiteral("Big title"));
         QVERIFY(copied->data(rtfFlavour).startsWith("{\\rtf1"));
 
-        RichTextBox* to = newDocument(f);
+        RichTextBox* to = f.newDocument();
         QVERIFY(!pressed(f, "Bold"));
         runEditCommand(f, to, how, QStringLiteral("Paste"));
         QCOMPARE(to->toPlainText(), QStringLiteral("Big title"));
@@ -182,7 +174,7 @@ private slots:
     void cutMovesTheSelectionToTheClipboard() {
         QFETCH(QString, how);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("keep cut"));
         select(box, 4, 8);
         runEditCommand(f, box, how, QStringLiteral("Cut"));
@@ -201,7 +193,7 @@ private slots:
     void copyingNothingLeavesTheClipboardAlone() {
         QFETCH(QString, command);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("text"));
         clipboard()->setText(QStringLiteral("copied earlier"));
         f.trigger(QStringLiteral("mnuEdit") + command);
@@ -234,7 +226,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QList<int>, bold);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         auto* data = new QMimeData;
         if (!rtf.isEmpty())
             data->setData(rtfFlavour, rtf);
@@ -254,7 +246,7 @@ private slots:
     void pasteWithAnEmptyClipboardRemovesTheSelection() {
         QFETCH(QString, how);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("hello world"));
         select(box, 5, 11);
         runEditCommand(f, box, how, QStringLiteral("Paste"));
@@ -294,7 +286,7 @@ private slots:
         QFETCH(QString, flavour);
         QFETCH(QByteArray, data);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("hello world"));
         if (flavour == QLatin1String("picture")) {
             QImage picture(4, 4, QImage::Format_RGB32);
@@ -333,7 +325,7 @@ private slots:
     // pictures.
     void htmlAloneIsPastedWithItsFormatting() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("Start end"));
         auto* content = new QMimeData;
         content->setHtml(QStringLiteral("<p>Some <b>bold</b> <img src=\"missing.png\"><i>words</i></p>"
@@ -356,7 +348,7 @@ private slots:
 
     void pasteReplacesTheSelectionAndKeepsTheHostParagraph() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         loadRtf(box, "{\\rtf1\\ansi\\qr one two three\\par}");
         clipboard()->setText(QStringLiteral("{\\rtf1\\ansi\\qc {\\i new}\\par}"));
         select(box, 4, 7); // "two"
@@ -370,7 +362,7 @@ private slots:
 
     void droppedTextGoesThroughTheSameFlavours() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QMimeData data;
         data.setData(rtfFlavour, "{\\rtf1\\ansi {\\ul dropped}\\par}");
         data.setText(QStringLiteral("dropped"));
@@ -397,7 +389,7 @@ private slots:
         QFETCH(QString, command);
         ShellFixture f;
         // A document window exists, but the menu form is the active child window.
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("untouched"));
         select(box, 0, 9);
         f.trigger("mnuSM");
@@ -432,7 +424,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, absent);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("First line"));
         QTest::keyClick(box, Qt::Key_Return);
         QTest::keyClicks(box, QStringLiteral("Second line"));
@@ -516,7 +508,7 @@ private slots:
 
     void cancellingThePrintDialogPrintsNothing() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("text"));
         const QString pdf = f.dir.filePath(QStringLiteral("printed.pdf"));
         f.dialogs.setPrintFile(pdf);
@@ -538,7 +530,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, control);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         loadRtf(box, "{\\rtf1\\ansi plain {" + control + " marked} plain\\par}");
         select(box, 6, 12); // "marked"
         QVERIFY(pressed(f, key));
@@ -567,7 +559,7 @@ private slots:
         QFETCH(int, end);
         QFETCH(QString, look);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         loadRtf(box, "{\\rtf1\\ansi Left\\par\\pard\\qc Middle\\par\\pard\\qr Right\\par\\pard\\qj Both\\par}");
         QCOMPARE(box->toPlainText(), QStringLiteral("Left\nMiddle\nRight\nBoth"));
         select(box, start, end);
@@ -583,7 +575,7 @@ private slots:
     void attributeButtonsSetTheWholeSelection() {
         QFETCH(QString, key);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         loadRtf(box, "{\\rtf1\\ansi ab{\\b\\i\\ul cd}ef\\par}");
         const auto has = [&](int position) {
             const QTextCharFormat format = formatAt(box, position);
@@ -629,7 +621,7 @@ private slots:
         ShellFixture f;
         const QByteArray rtf = "{\\rtf1\\ansi\\qj one two\\par three\\par}";
         // The button, in one window.
-        RichTextBox* byButton = newDocument(f);
+        RichTextBox* byButton = f.newDocument();
         loadRtf(byButton, rtf);
         select(byButton, 4, 11); // from "two" into "three"
         f.trigger(QStringLiteral("tbToolBar_") + button);
@@ -637,7 +629,7 @@ private slots:
         QCOMPARE(f.action(QStringLiteral("tbToolBar_") + button)->toolTip(), button);
 
         // The key, in another: the same document, the same look of the toolbar.
-        RichTextBox* byKey = newDocument(f);
+        RichTextBox* byKey = f.newDocument();
         loadRtf(byKey, rtf);
         select(byKey, 4, 11);
         QTest::keyClick(byKey, Qt::Key(key), Qt::ControlModifier);
@@ -653,7 +645,7 @@ private slots:
     // Without a document window in front the keys change nothing.
     void attributeKeysNeedADocumentWindow() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("text"));
         select(box, 0, 4);
         const Qt::Alignment alignment = alignmentOfParagraph(box, 0);
@@ -669,7 +661,7 @@ private slots:
 
     void attributeAtTheCaretAppliesToWhatIsTypedNext() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTest::keyClicks(box, QStringLiteral("plain "));
         f.trigger("tbToolBar_Bold");
         QVERIFY(pressed(f, "Bold"));
@@ -693,7 +685,7 @@ private slots:
         QFETCH(Qt::Alignment, alignment);
         QFETCH(QString, look);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         loadRtf(box, "{\\rtf1\\ansi\\qj one\\par two\\par three\\par}");
         select(box, 1, 6); // from "one" into "two"
         f.trigger(QStringLiteral("tbToolBar_") + key);
@@ -709,11 +701,11 @@ private slots:
 
     void toolbarShowsTheDocumentWindowThatBecomesActive() {
         ShellFixture f;
-        RichTextBox* first = newDocument(f);
+        RichTextBox* first = f.newDocument();
         loadRtf(first, "{\\rtf1\\ansi\\qc{\\b bold}\\par}");
         moveCaretTo(first, 2);
         QCOMPARE(toolbarLook(f), QStringLiteral("100010"));
-        newDocument(f);
+        f.newDocument();
         QCOMPARE(toolbarLook(f), QStringLiteral("000100"));
         f.main->clientArea()->setActiveSubWindow(Workspace::frameOf(first->parentWidget()));
         QCOMPARE(toolbarLook(f), QStringLiteral("100010"));

@@ -23,17 +23,9 @@ using namespace plotvane::test;
 
 namespace {
 
-RichTextBox* newDocument(ShellFixture& f) {
-    f.trigger("mnuFileNew");
-    frmDocument* document = f.main->activeDocument();
-    if (!document)
-        qFatal("File > New opened no document window");
-    return find<RichTextBox>(document, "rtfText");
-}
-
 // A new document window holding `rtf`, the caret at the start of the text.
 RichTextBox* documentWith(ShellFixture& f, const QByteArray& rtf) {
-    RichTextBox* box = newDocument(f);
+    RichTextBox* box = f.newDocument();
     if (!qobject_cast<frmDocument*>(box->parentWidget())->loadRtf(rtf))
         qFatal("the fixture is not RTF the program reads");
     box->setFocus();
@@ -43,7 +35,7 @@ RichTextBox* documentWith(ShellFixture& f, const QByteArray& rtf) {
 
 // A new document window holding `text` (LF between paragraphs), the caret at the start.
 RichTextBox* documentWithText(ShellFixture& f, const QString& text) {
-    RichTextBox* box = newDocument(f);
+    RichTextBox* box = f.newDocument();
     box->insertPlainText(text);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
@@ -52,7 +44,7 @@ RichTextBox* documentWithText(ShellFixture& f, const QString& text) {
 
 // A new document window of 20,000 paragraphs, each of them with "shore", then `last`; the caret at the start.
 RichTextBox* longDocument(ShellFixture& f, const QString& last) {
-    RichTextBox* box = newDocument(f);
+    RichTextBox* box = f.newDocument();
     QTextCursor cursor(box->document());
     cursor.beginEditBlock();
     for (int i = 0; i < 20000; ++i)
@@ -505,7 +497,7 @@ private slots:
 
     void undoAndRedoFromTheMenu() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         type(box, QStringLiteral("words"));
         f.trigger("mnuEditUndo");
         QCOMPARE(box->toPlainText(), QString());

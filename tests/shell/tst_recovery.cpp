@@ -197,8 +197,7 @@ private slots:
     // Nothing is written while the user types on, until typing pauses or has gone on for a while.
     void theCopyWaitsForAPause() {
         ShellFixture f;
-        f.trigger("mnuFileNew");
-        RichTextBox* box = f.main->activeDocument()->rtfText();
+        RichTextBox* box = f.newDocument();
         type(box, QStringLiteral("a"));
         QTest::qWait(ShellFixture::recoveryTiming.pauseMs / 2);
         QVERIFY(documentCopies(f).isEmpty());
@@ -208,8 +207,7 @@ private slots:
     // Typing that never pauses long enough still gets its copy, once it has gone on for a while.
     void typingOnGetsACopyAfterTheLongestWait() {
         ShellFixture f;
-        f.trigger("mnuFileNew");
-        RichTextBox* box = f.main->activeDocument()->rtfText();
+        RichTextBox* box = f.newDocument();
         QElapsedTimer typing;
         typing.start();
         while (documentCopies(f).isEmpty() && typing.elapsed() < copyTimeout) {
@@ -471,8 +469,7 @@ private slots:
             QVERIFY(limit->active());
             reason = QStringLiteral("File too large.");
         }
-        f.trigger("mnuFileNew");
-        RichTextBox* box = f.main->activeDocument()->rtfText();
+        RichTextBox* box = f.newDocument();
         type(box, QStringLiteral("Unsaved words"));
         QVERIFY(f.dialogs.calls().isEmpty()); // not while the user types
         QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls(Kind::MessageBox).size(), 1, copyTimeout);

@@ -18,14 +18,6 @@ using namespace plotvane::test;
 
 namespace {
 
-RichTextBox* newDocument(ShellFixture& f) {
-    f.trigger("mnuFileNew");
-    frmDocument* document = f.main->activeDocument();
-    if (!document)
-        qFatal("File > New opened no document window");
-    return find<RichTextBox>(document, "rtfText");
-}
-
 QString panel(const ShellFixture& f) {
     return find<QLabel>(f.main.get(), "sbWords")->text();
 }
@@ -59,7 +51,7 @@ private slots:
         QFETCH(QByteArray, rtf);
         QFETCH(QString, shown);
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QVERIFY(qobject_cast<frmDocument*>(box->parentWidget())->loadRtf(rtf));
         QTRY_COMPARE(panel(f), shown);
     }
@@ -67,7 +59,7 @@ private slots:
     // Typing changes the count once the typing pauses; a selection shows its own words among all of them.
     void theCountFollowsTypingAndTheSelection() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QTRY_COMPARE(panel(f), QStringLiteral("Words: 0  Characters: 0"));
         type(box, QStringLiteral("The tide came in.\nThe lamp was lit."));
         QTRY_COMPARE(panel(f), QStringLiteral("Words: 8  Characters: 34"));
@@ -102,10 +94,10 @@ private slots:
     // The panel shows the window in front, and nothing when that is no document window.
     void thePanelShowsTheActiveDocumentWindow() {
         ShellFixture f;
-        RichTextBox* first = newDocument(f);
+        RichTextBox* first = f.newDocument();
         type(first, QStringLiteral("one two three"));
         QTRY_COMPARE(panel(f), QStringLiteral("Words: 3  Characters: 13"));
-        RichTextBox* second = newDocument(f);
+        RichTextBox* second = f.newDocument();
         QTRY_COMPARE(panel(f), QStringLiteral("Words: 0  Characters: 0"));
         type(second, QStringLiteral("four"));
         QTRY_COMPARE(panel(f), QStringLiteral("Words: 1  Characters: 4"));
@@ -119,7 +111,7 @@ private slots:
     // A long document is counted without holding the window up, and a change counts again only what it touched.
     void aLongDocumentIsCountedInParts() {
         ShellFixture f;
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         QByteArray rtf = "{\\rtf1\\ansi ";
         for (int i = 0; i < 20000; ++i)
             rtf += "Paragraph with five words\\par ";

@@ -71,14 +71,6 @@ struct SpellingFixture : ShellFixture {
     QString personalDictionary() const { return dataFolder() + QStringLiteral("/dictionary.txt"); }
 };
 
-RichTextBox* newDocument(ShellFixture& f) {
-    f.trigger("mnuFileNew");
-    frmDocument* document = f.main->activeDocument();
-    if (!document)
-        qFatal("File > New opened no document window");
-    return find<RichTextBox>(document, "rtfText");
-}
-
 // Types `text` as keystrokes, any character (QTest::keyClicks keeps only Latin-1).
 void typeText(QWidget* box, const QString& text) {
     box->setFocus();
@@ -227,7 +219,7 @@ private slots:
         QFETCH(QString, word);
         QFETCH(bool, marked);
         SpellingFixture f({dictionary == english.name ? english : french});
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         // "zzxq" is misspelt in both dictionaries: once it is marked, the line has been checked.
         typeText(box, word + QStringLiteral(" zzxq "));
         QTRY_VERIFY(::marked(box).contains(QStringLiteral("zzxq")));
@@ -238,7 +230,7 @@ private slots:
     // The word being typed is marked once the caret leaves it, not at every letter.
     void wordBeingTypedIsMarkedWhenFinished() {
         SpellingFixture f({english});
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("zzxq wrol"));
         QTRY_COMPARE(marked(box), QStringList{"zzxq"});
         typeText(box, QStringLiteral("d "));
@@ -254,7 +246,7 @@ private slots:
     void marksFollowTheirWords() {
         QFETCH(bool, bold);
         SpellingFixture f({english});
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("the brown fox went home and the brown fox went home wrold is here "));
         QTRY_COMPARE(marked(box), QStringList{"wrold"});
         if (bold) {
@@ -294,7 +286,7 @@ private slots:
         SpellingFixture f({english});
         QWidget* shown = nullptr;
         if (button.isEmpty()) {
-            shown = newDocument(f)->parentWidget();
+            shown = f.newDocument()->parentWidget();
         } else {
             click(f.main->workspace().find<Form1>(QStringLiteral("Form1")), button);
             shown = f.main->workspace().find<QWidget>(window);
@@ -307,7 +299,7 @@ private slots:
 
     void suggestionReplacesTheWordAsOneUndoStep() {
         SpellingFixture f({english});
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("The "));
         f.trigger("tbToolBar_Bold");
         typeText(box, QStringLiteral("wrold"));
@@ -359,9 +351,9 @@ private slots:
         QFETCH(QString, item);
         QFETCH(bool, markedNextRun);
         SpellingFixture f({english});
-        RichTextBox* first = newDocument(f);
+        RichTextBox* first = f.newDocument();
         typeText(first, QStringLiteral("Zorblax went home "));
-        RichTextBox* second = newDocument(f);
+        RichTextBox* second = f.newDocument();
         typeText(second, QStringLiteral("Zorblax "));
         QTRY_COMPARE(marked(second), QStringList{"Zorblax"});
         QTRY_COMPARE(marked(first), QStringList{"Zorblax"});
@@ -374,7 +366,7 @@ private slots:
         QCOMPARE(readFile(f.personalDictionary()), markedNextRun ? QByteArray() : QByteArray("Zorblax\n"));
 
         f.start();
-        RichTextBox* again = newDocument(f);
+        RichTextBox* again = f.newDocument();
         typeText(again, QStringLiteral("Zorblax zzxq "));
         QTRY_VERIFY(marked(again).contains(QStringLiteral("zzxq")));
         QCOMPARE(marked(again).contains(QStringLiteral("Zorblax")), markedNextRun);
@@ -395,7 +387,7 @@ private slots:
         else
             writeFile(path, "not a folder");
         f.start();
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("Zorblax went home "));
         QTRY_COMPARE(marked(box), QStringList{"Zorblax"});
 
@@ -416,7 +408,7 @@ private slots:
     // The marks are drawn over the text: a file saved with them is the file saved without them.
     void savedFileIsTheSameWithSpellingOnOrOff() {
         SpellingFixture f({english});
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("Teh quikc brown fox"));
         f.trigger("tbToolBar_Italic");
         typeText(box, QStringLiteral(" jumpd "));
@@ -441,7 +433,7 @@ private slots:
 
     void copiedTextCarriesNoMarks() {
         SpellingFixture f({english});
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("Teh quikc brown fox "));
         QTRY_COMPARE(marked(box), QStringList({"Teh", "quikc"}));
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -475,7 +467,7 @@ private slots:
         QCOMPARE(languages.size(), 2);
         QCOMPARE(std::count_if(languages.begin(), languages.end(), [](QAction* a) { return a->isChecked(); }), 1);
 
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("forêt world "));
         itemWithText(menu, QStringLiteral("French (France)"))->trigger();
         QTRY_COMPARE(marked(box), QStringList{"world"});
@@ -488,7 +480,7 @@ private slots:
         QVERIFY(itemWithText(spellingMenu(f), QStringLiteral("French (France)"))->isChecked());
         QCOMPARE(f.settings->value(QStringLiteral("Spelling"), QStringLiteral("Language"), {}),
                  QStringLiteral("fr_FR"));
-        box = newDocument(f);
+        box = f.newDocument();
         typeText(box, QStringLiteral("forêt world "));
         QTest::keyClick(box, Qt::Key_F7);
         QVERIFY(f.action("mnuSpellingAsYouType")->isChecked());
@@ -504,7 +496,7 @@ private slots:
         QVERIFY(!asYouType->isChecked());
         QVERIFY(!asYouType->isEnabled());
 
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("Teh wrold "));
         QTest::keyClick(box, Qt::Key_F7);
         QVERIFY(!asYouType->isChecked());
@@ -541,7 +533,7 @@ private slots:
             writeFile(f.dictionaryFolder() + QStringLiteral("/en_US.dic"), words);
         f.start();
 
-        RichTextBox* box = newDocument(f);
+        RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("Teh wrold "));
         QTRY_COMPARE(texts(spellingMenu(f)->actions()),
                      QStringList({"Check Spelling as &You Type", "|", "No dictionaries installed"}));

@@ -6,6 +6,7 @@
 #include "launcher/Form1.h"
 #include "platform/MachineRegistry.h"
 #include "platform/SettingsStore.h"
+#include "shell/RichTextBox.h"
 #include "shell/frmDocument.h"
 #include "shell/frmMain.h"
 
@@ -86,6 +87,15 @@ struct ShellFixture {
 
     QAction* action(const QString& name) const { return find<QAction>(main.get(), name); }
     void trigger(const QString& name) const { action(name)->trigger(); }
+
+    // File > New: the rich-text box of the document window it opens.
+    RichTextBox* newDocument() const {
+        trigger(QStringLiteral("mnuFileNew"));
+        frmDocument* document = main->activeDocument();
+        if (!document)
+            qFatal("File > New opened no document window");
+        return find<RichTextBox>(document, "rtfText");
+    }
 
     // Fails the running test when answers are left in the queue, unless it has failed already: its first failure
     // is the one that tells what went wrong, and it may well be why an answer was left.
