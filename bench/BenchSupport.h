@@ -1,10 +1,15 @@
 #pragma once
 
-// What the benchmarks share: the best of several timings, the kernel's view of this process's memory, the shared
-// corpus's big.rtf (or a generated stand-in) and a Dialogs that answers as a user who cancels would.
+// What the benchmarks share: the best of several timings and the median, the kernel's view of this process's memory,
+// the shared corpus's big.rtf (or a generated stand-in), a Dialogs that answers as a user who cancels would, and the
+// program's main window with a document window, on folders of its own.
 
 #include "GeneratedDocument.h"
 #include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+#include "shell/RichTextBox.h"
+#include "shell/frmDocument.h"
+#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace plotvane::bench {
 
@@ -95,6 +101,12 @@ inline double bestSeconds(int runs, const std::function<void()>& work, const std
     return best;
 }
 
+// The median of `values` (the upper one of an even count).
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Types the `index`th letter of a sentence into `box` as a key press and release.
 inline void typeLetter(QWidget* box, int index) {
     static const QString letters = QStringLiteral("the quick brown fox jumps over a lazy dog ");
@@ -152,6 +164,41 @@ private:
     }
 
     QString openPath_;
+};
+
+// The program's main window on folders of its own in a temporary folder (the settings file, the program and data
+// folders and, with `journal`, the recovery copies' folder), 1024 x 768 and shown, with an empty document window;
+// File > Open opens `openPath` into it.
+struct BenchWindow {
+    explicit BenchWindow(const QString& openPath, bool journal = false)
+        : dialogs(openPath), settings(dir.filePath(QStringLiteral("Plotvane.conf"))),
+          main(AppContext{.dialogs = dialogs,
+                          .settings = settings,
+                          .programFolder = dir.path(),
+                          .dataFolder = dir.filePath(QStringLiteral("data")),
+                          .recoveryFolder = journal ? recoveryFolder() : QString()}) {
+        main.resize(1024, 768);
+        main.show();
+        document = main.CreateDocumentWindow();
+    }
+
+    // Where recovery copies are kept, with `journal`.
+    QString recoveryFolder() const { return dir.filePath(QStringLiteral("recovery")); }
+    RichTextBox* box() const { return document->rtfText(); }
+
+    // File > Open into the document window, as the user chooses it; returns the seconds it took.
+    double open() {
+        QElapsedTimer opening;
+        opening.start();
+        main.mnuFileOpen_Click();
+        return opening.nsecsElapsed() / 1e9;
+    }
+
+    QTemporaryDir dir;
+    BenchDialogs dialogs;
+    SettingsStore settings;
+    frmMain main;
+    frmDocument* document = nullptr;
 };
 
 } // namespace plotvane::bench

@@ -44,11 +44,6 @@ using namespace plotvane;
 
 namespace {
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double seconds(const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();
@@ -171,8 +166,8 @@ int main(int argc, char** argv) {
         floor.push_back(seconds([&] { printFloor(*all, floorPath); }));
     }
 
-    const double bookTime = median(book);
-    const double floorTime = median(floor);
+    const double bookTime = plotvane::bench::median(book);
+    const double floorTime = plotvane::bench::median(floor);
     std::printf("book                 %8.2f s  (%.1f MB PDF)\n", bookTime, bookMb);
     std::printf("floor: print         %8.2f s  (%.1f MB PDF)\n", floorTime,
                 QFileInfo(floorPath).size() / (1024.0 * 1024.0));

@@ -13,10 +13,6 @@
 // longest stall of at most 50 ms while finding. It also prints how long the count took to show after the last key.
 
 #include "BenchSupport.h"
-#include "platform/SettingsStore.h"
-#include "shell/RichTextBox.h"
-#include "shell/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +20,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -75,11 +70,6 @@ Typing typeWord(QLineEdit* box, const QString& word, int everyMs, const std::fun
     return result;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -92,18 +82,10 @@ int main(int argc, char* argv[]) {
     if (path.isEmpty())
         return 2;
 
-    QTemporaryDir dir;
-    plotvane::bench::BenchDialogs dialogs(path);
-    plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
-    plotvane::frmMain main(plotvane::AppContext{.dialogs = dialogs,
-                                                .settings = settings,
-                                                .programFolder = dir.path(),
-                                                .dataFolder = dir.filePath(QStringLiteral("data"))});
-    main.resize(1024, 768);
-    main.show();
-    plotvane::frmDocument* document = main.CreateDocumentWindow();
-    main.mnuFileOpen_Click();
-    plotvane::RichTextBox* box = document->rtfText();
+    plotvane::bench::BenchWindow window(path);
+    window.open();
+    plotvane::frmMain& main = window.main;
+    plotvane::RichTextBox* box = window.box();
     std::printf("opened %s: %d characters\n", qPrintable(QFileInfo(path).fileName()),
                 box->document()->characterCount());
     QTest::qWait(2000); // the window settles: layout of the first pages, the first word count
@@ -142,11 +124,11 @@ int main(int argc, char* argv[]) {
                 }
             }
         }
-        const double finding = median(stalls[0]);
-        const double baseline = median(stalls[1]);
+        const double finding = plotvane::bench::median(stalls[0]);
+        const double baseline = plotvane::bench::median(stalls[1]);
         withinTarget = withinTarget && finding <= 50;
         std::printf("%-12s %15.1f ms %15.1f ms %8.2f %13.0f ms   (%s)\n", qPrintable(word), finding, baseline,
-                    finding / std::max(baseline, 0.1), median(shown), qPrintable(found));
+                    finding / std::max(baseline, 0.1), plotvane::bench::median(shown), qPrintable(found));
     }
     std::printf("\nlongest event-loop stall while typing a word into the find box, one key every %d ms, median of %d "
                 "runs; target <= 50 ms: %s\n",

@@ -15,11 +15,6 @@
 // At the end it checks that the copy on disk is the document as File > Save writes it.
 
 #include "BenchSupport.h"
-#include "platform/SettingsStore.h"
-#include "shell/RecoveryJournal.h"
-#include "shell/RichTextBox.h"
-#include "shell/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -27,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -85,11 +79,6 @@ Typing typeAtPace(plotvane::RichTextBox* box, int count, int everyMs, const QStr
     return result;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -104,24 +93,12 @@ int main(int argc, char* argv[]) {
     if (path.isEmpty())
         return 2;
 
-    QTemporaryDir dir;
-    const QString recovery = dir.filePath(QStringLiteral("recovery"));
-    plotvane::bench::BenchDialogs dialogs(path);
-    plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
-    plotvane::AppContext kept{dialogs, settings, dir.path()};
-    kept.recoveryFolder = recovery;
-    plotvane::frmMain withJournal(kept);
-    plotvane::frmMain withoutJournal({dialogs, settings, dir.path()});
-
-    plotvane::frmDocument* documents[2] = {};
+    plotvane::bench::BenchWindow withJournal(path, true);
+    plotvane::bench::BenchWindow withoutJournal(path);
+    plotvane::bench::BenchWindow* windows[2] = {&withJournal, &withoutJournal};
+    const QString recovery = withJournal.recoveryFolder();
     plotvane::RichTextBox* boxes[2] = {};
-    plotvane::frmMain* mains[2] = {&withJournal, &withoutJournal};
     int at[2] = {};
-    for (int mode = 0; mode < 2; ++mode) {
-        mains[mode]->resize(1024, 768);
-        mains[mode]->show();
-        documents[mode] = mains[mode]->CreateDocumentWindow();
-    }
     // File > Open until the window shows what it opened, into each window in turns; the last opening stays.
     std::vector<double> openings[2];
     for (int run = 0; run <= runs; ++run) {
@@ -129,18 +106,18 @@ int main(int argc, char* argv[]) {
             const int mode = (run + turn) % 2;
             QElapsedTimer opening;
             opening.start();
-            mains[mode]->mnuFileOpen_Click();
+            windows[mode]->open();
             QApplication::processEvents();
             if (run > 0)
                 openings[mode].push_back(opening.nsecsElapsed() / 1e6);
         }
     }
     for (int mode = 0; mode < 2; ++mode) {
-        boxes[mode] = documents[mode]->rtfText();
+        boxes[mode] = windows[mode]->box();
         at[mode] = boxes[mode]->document()->characterCount() / 2;
     }
-    const double openOn = median(openings[0]);
-    const double openOff = median(openings[1]);
+    const double openOn = plotvane::bench::median(openings[0]);
+    const double openOff = plotvane::bench::median(openings[1]);
     std::printf("File > Open of %s, %d characters, until the window shows (median of %d runs):\n",
                 qPrintable(QFileInfo(path).fileName()), boxes[0]->document()->characterCount(), runs);
     std::printf("  journal on   %8.1f ms\n  journal off  %8.1f ms\n  on/off       %8.2f   target <= 1.1: %s\n", openOn,
@@ -152,7 +129,7 @@ int main(int argc, char* argv[]) {
         for (int turn = 0; turn < 2; ++turn) {
             const int mode = (run + turn) % 2;
             plotvane::RichTextBox* box = boxes[mode];
-            mains[mode]->activateWindow();
+            windows[mode]->main.activateWindow();
             box->setFocus();
             QTextCursor caret(box->document());
             caret.setPosition(at[mode]);
@@ -160,7 +137,7 @@ int main(int argc, char* argv[]) {
             box->ensureCursorVisible();
             QApplication::processEvents();
 
-            const Typing typing = typeAtPace(box, chars, everyMs, mode == 0 ? recovery : dir.filePath("none"));
+            const Typing typing = typeAtPace(box, chars, everyMs, windows[mode]->recoveryFolder());
             if (run > 0) { // the first run of each window warms it up
                 stalls[mode].push_back(typing.longestStallMs);
                 if (mode == 0)
@@ -168,8 +145,8 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    const double on = median(stalls[0]);
-    const double off = median(stalls[1]);
+    const double on = plotvane::bench::median(stalls[0]);
+    const double off = plotvane::bench::median(stalls[1]);
     std::printf("\nlongest event-loop stall while typing %d characters, one every %d ms (median of %d runs):\n", chars,
                 everyMs, runs);
     std::printf("  journal on   %8.1f ms   (copies written while typing: %d)\n", on, copies);
@@ -179,7 +156,7 @@ int main(int argc, char* argv[]) {
     // The copy, once written after the pause, is the document as saved.
     QElapsedTimer waited;
     waited.start();
-    const QByteArray saved = documents[0]->saveRtf();
+    const QByteArray saved = withJournal.document->saveRtf();
     bool same = false;
     while (!same && waited.elapsed() < 60000) {
         QTimer::singleShot(200, &app, [] {});

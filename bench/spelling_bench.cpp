@@ -48,11 +48,6 @@ using plotvane::frmDocument;
 using plotvane::frmMain;
 using plotvane::RichTextBox;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double megabytes(long kilobytes) {
     return kilobytes / 1024.0;
 }
@@ -252,7 +247,7 @@ int main(int argc, char* argv[]) {
         pagesScrolled += int(scrolled[0].pageMs.size());
         for (int mode = 0; mode < 2; ++mode) {
             perPage[mode].push_back(mean(scrolled[mode].pageMs));
-            pageMedians[mode].push_back(median(scrolled[mode].pageMs));
+            pageMedians[mode].push_back(plotvane::bench::median(scrolled[mode].pageMs));
             idlePerPage[mode].push_back(scrolled[mode].idleMs /
                                         double(std::max<size_t>(1, scrolled[mode].pageMs.size())));
         }
@@ -264,12 +259,14 @@ int main(int argc, char* argv[]) {
                     ratio, target, ratio <= target ? "met" : "NOT met");
     };
     std::printf("\nmedians of %d runs            spelling on        spelling off   on/off\n", runs);
-    row("File > Open until shown", median(opens[0]), median(opens[1]), "s", 1.1);
-    row("longest stall typing (ms)", median(stalls[0]), median(stalls[1]), "ms", 1.2);
-    row("scroll and paint, per page (mean)", median(perPage[0]), median(perPage[1]), "ms", 1.2);
-    row("scroll and paint, per page (median)", median(pageMedians[0]), median(pageMedians[1]), "ms", 1.2);
+    row("File > Open until shown", plotvane::bench::median(opens[0]), plotvane::bench::median(opens[1]), "s", 1.1);
+    row("longest stall typing (ms)", plotvane::bench::median(stalls[0]), plotvane::bench::median(stalls[1]), "ms", 1.2);
+    row("scroll and paint, per page (mean)", plotvane::bench::median(perPage[0]), plotvane::bench::median(perPage[1]),
+        "ms", 1.2);
+    row("scroll and paint, per page (median)", plotvane::bench::median(pageMedians[0]),
+        plotvane::bench::median(pageMedians[1]), "ms", 1.2);
     std::printf("%-34s %10.2f ms  %10.2f ms   (checking nearby paragraphs, in idle time)\n", "idle work after a page",
-                median(idlePerPage[0]), median(idlePerPage[1]));
+                plotvane::bench::median(idlePerPage[0]), plotvane::bench::median(idlePerPage[1]));
     const double more = memory[0] - memory[1];
     std::printf("%-34s %10.1f MB  %10.1f MB   %+.1f MB   target <= +40 MB: %s\n", "memory added (first run)", memory[0],
                 memory[1], more, more <= 40 ? "met" : "NOT met");

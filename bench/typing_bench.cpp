@@ -17,17 +17,12 @@
 // again after each run.
 
 #include "BenchSupport.h"
-#include "platform/SettingsStore.h"
-#include "shell/RichTextBox.h"
 #include "shell/WordCount.h"
-#include "shell/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -61,23 +56,13 @@ int main(int argc, char* argv[]) {
     if (path.isEmpty())
         return 2;
 
-    QTemporaryDir dir;
-    plotvane::bench::BenchDialogs dialogs(path);
-    plotvane::SettingsStore settings(dir.filePath(QStringLiteral("Plotvane.conf")));
-    plotvane::frmMain main(plotvane::AppContext{.dialogs = dialogs,
-                                                .settings = settings,
-                                                .programFolder = dir.path(),
-                                                .dataFolder = dir.filePath(QStringLiteral("data"))});
-    main.resize(1024, 768);
-    main.show();
-
-    plotvane::frmDocument* document = main.CreateDocumentWindow();
-    QElapsedTimer opening;
-    opening.start();
-    main.mnuFileOpen_Click();
-    plotvane::RichTextBox* box = document->rtfText();
-    std::printf("opened %s: %.2f s, %d characters\n", qPrintable(QFileInfo(path).fileName()),
-                opening.nsecsElapsed() / 1e9, box->document()->characterCount());
+    plotvane::bench::BenchWindow window(path);
+    const double opening = window.open();
+    plotvane::frmMain& main = window.main;
+    plotvane::frmDocument* document = window.document;
+    plotvane::RichTextBox* box = window.box();
+    std::printf("opened %s: %.2f s, %d characters\n", qPrintable(QFileInfo(path).fileName()), opening,
+                box->document()->characterCount());
     const auto track = [&](bool on) {
         QObject::disconnect(box, &QTextEdit::cursorPositionChanged, &main, nullptr);
         QObject::disconnect(box, &QTextEdit::selectionChanged, &main, nullptr);

@@ -47,6 +47,10 @@ ReadResult read(const QByteArray& data, QTextDocument& document);
 // document and taking its plain text (paragraphs joined by LF), in a fraction of the time. Safe on any thread.
 ReadResult readText(const QByteArray& data, QString& text);
 
+// A document's characters (as the reader makes them, or a cursor's selection gives them) as the document's plain
+// text has them: paragraph and line breaks and a frame's start and end marks as LF, no-break spaces as spaces.
+QString asPlainText(QString characters);
+
 // Whether `data` starts as an RTF document does: `{\rtf`, after an optional byte-order mark and white space. The first
 // few kilobytes of a file are enough to tell.
 bool startsAsRtf(const QByteArray& data);

@@ -1874,8 +1874,12 @@ ReadResult readText(const QByteArray& data, QString& text) {
     QString read;
     Reader reader(findRtfStart(begin, end), end, read);
     reader.run();
-    // As a document's plain text has them: breaks and frame marks as LF, no-break spaces as spaces.
-    for (QChar& c : read) {
+    text = asPlainText(std::move(read));
+    return {true, {}, reader.skipped()};
+}
+
+QString asPlainText(QString characters) {
+    for (QChar& c : characters) {
         switch (c.unicode()) {
         case 0xFDD0: // a frame's start and end in a document
         case 0xFDD1:
@@ -1890,8 +1894,7 @@ ReadResult readText(const QByteArray& data, QString& text) {
             break;
         }
     }
-    text = std::move(read);
-    return {true, {}, reader.skipped()};
+    return characters;
 }
 
 ReadResult read(const QByteArray& data, QTextDocumentFragment& fragment) {

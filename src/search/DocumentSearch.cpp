@@ -29,25 +29,6 @@ constexpr qsizetype lineBefore = 60;
 constexpr qsizetype lineLength = 200;
 const QString ellipsis = QStringLiteral("\u2026");
 
-bool isWordCharacter(char32_t c) {
-    return c == U'_' || QChar::isLetterOrNumber(c);
-}
-
-// The character that ends just before `position`, a pair of surrogates taken as one.
-char32_t characterBefore(const QString& text, qsizetype position) {
-    const QChar last = text.at(position - 1);
-    if (last.isLowSurrogate() && position >= 2 && text.at(position - 2).isHighSurrogate())
-        return QChar::surrogateToUcs4(text.at(position - 2), last);
-    return last.unicode();
-}
-
-char32_t characterAt(const QString& text, qsizetype position) {
-    const QChar first = text.at(position);
-    if (first.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
-        return QChar::surrogateToUcs4(first, text.at(position + 1));
-    return first.unicode();
-}
-
 // "The file is not an RTF document." as the middle of a sentence: "the file is not an RTF document".
 QString asReason(QString message) {
     if (message.endsWith(QLatin1Char('.')))
@@ -158,65 +139,6 @@ FileText readFileText(const QString& path) {
 
 } // namespace
 
-Matcher::Matcher(const Query& query) : query_(query) {
-    if (query.text.isEmpty()) {
-        error_ = QStringLiteral("Type what to find.");
-        return;
-    }
-    const Qt::CaseSensitivity sensitivity = query.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (!query.regex) {
-        plain_ = QStringMatcher(query.text, sensitivity);
-        return;
-    }
-    QRegularExpression::PatternOptions options =
-        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::MultilineOption;
-    if (!query.matchCase)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    // The pattern as typed must be valid on its own, before it is wrapped for whole words.
-    expression_ = QRegularExpression(query.text, options);
-    if (!expression_.isValid()) {
-        error_ = QStringLiteral("The regular expression is not valid: %1 (at character %2).")
-                     .arg(expression_.errorString())
-                     .arg(expression_.patternErrorOffset() + 1);
-        return;
-    }
-    if (query.wholeWords)
-        expression_.setPattern(QStringLiteral("(?<!\\w)(?:") + query.text + QStringLiteral(")(?!\\w)"));
-    expression_.optimize();
-}
-
-bool Matcher::isWholeWord(const QString& text, qsizetype start, qsizetype length) const {
-    const qsizetype end = start + length;
-    return (start == 0 || !isWordCharacter(characterBefore(text, start))) &&
-           (end == text.size() || !isWordCharacter(characterAt(text, end)));
-}
-
-void Matcher::forEach(const QString& text, const std::function<bool(Span)>& found) const {
-    if (!error_.isEmpty())
-        return;
-    if (query_.regex) {
-        QRegularExpressionMatchIterator matches = expression_.globalMatch(text);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            if (match.capturedLength() > 0 && !found({match.capturedStart(), match.capturedLength()}))
-                return;
-        }
-        return;
-    }
-    const qsizetype length = query_.text.size();
-    qsizetype from = 0;
-    qsizetype position;
-    while ((position = plain_.indexIn(text, from)) >= 0) {
-        if (query_.wholeWords && !isWholeWord(text, position, length)) {
-            from = position + 1;
-            continue;
-        }
-        if (!found({position, length}))
-            return;
-        from = position + length;
-    }
-}
-
 struct DocumentSearch::State {
     Query query;
     Places places;
@@ -285,12 +207,12 @@ void DocumentSearch::list(const std::shared_ptr<State>& state) {
 }
 
 void DocumentSearch::work(const std::shared_ptr<State>& state) {
-    const Matcher matcher(state->query);
+    const SearchPattern pattern(state->query.text, state->query.options);
     for (;;) {
         const qsizetype index = state->next++;
         if (state->stopped || index >= qsizetype(state->documents.size()))
             break;
-        searchOne(state, matcher, index);
+        searchOne(state, pattern, index);
         const int done = ++state->done;
         const int searched = state->searched;
         post(state, [this, done, searched] { emit progressed(done, searched); });
@@ -303,7 +225,7 @@ void DocumentSearch::work(const std::shared_ptr<State>& state) {
     }
 }
 
-void DocumentSearch::searchOne(const std::shared_ptr<State>& state, const Matcher& matcher, qsizetype index) {
+void DocumentSearch::searchOne(const std::shared_ptr<State>& state, const SearchPattern& pattern, qsizetype index) {
     const Document& document = state->documents[size_t(index)];
     QString text;
     if (document.window) {
@@ -321,10 +243,10 @@ void DocumentSearch::searchOne(const std::shared_ptr<State>& state, const Matche
     ++state->searched;
     int count = 0;
     QList<Found> listed;
-    matcher.forEach(text, [&](Span match) {
+    pattern.forEach(text, [&](TextMatch match) {
         ++count;
         if (state->listable > 0 && state->listable-- > 0)
-            listed.append(foundAt(text, match));
+            listed.append(foundAt(text, {match.start, match.end - match.start}));
         return !state->stopped;
     });
     if (count > 0)

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/SearchPattern.h"
+
 #include <QList>
 #include <QObject>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QStringMatcher>
 #include <QThreadPool>
 
-#include <functional>
 #include <memory>
 
 namespace plotvane::search {
@@ -16,37 +15,13 @@ namespace plotvane::search {
 // What the user looks for, and how.
 struct Query {
     QString text;
-    bool matchCase = false;
-    bool wholeWords = false;
-    bool regex = false;
+    SearchOptions options;
 };
 
 // Where a match lies in a text.
 struct Span {
     qsizetype start = 0;
     qsizetype length = 0;
-};
-
-// Finds the matches of a query in a text. A match is a whole word when neither the character before it nor the one
-// after it is a letter, a digit or an underscore. A regular expression matches across lines, with ^ and $ at every
-// line's start and end; matches of no length are not matches.
-class Matcher {
-public:
-    explicit Matcher(const Query& query);
-
-    // Empty when the query can be looked for; otherwise why not, as the user reads it.
-    const QString& error() const { return error_; }
-
-    // Calls `found` with every match in `text`, in order, until it returns false.
-    void forEach(const QString& text, const std::function<bool(Span)>& found) const;
-
-private:
-    bool isWholeWord(const QString& text, qsizetype start, qsizetype length) const;
-
-    Query query_;
-    QString error_;
-    QRegularExpression expression_;
-    QStringMatcher plain_;
 };
 
 // One match as the results list shows it: where it is in the document's text, and the line around it with the part
@@ -117,7 +92,7 @@ private:
     struct State;
     void list(const std::shared_ptr<State>& state);
     void work(const std::shared_ptr<State>& state);
-    void searchOne(const std::shared_ptr<State>& state, const Matcher& matcher, qsizetype index);
+    void searchOne(const std::shared_ptr<State>& state, const SearchPattern& pattern, qsizetype index);
     template <class F> void post(const std::shared_ptr<State>& state, F&& report);
 
     QThreadPool pool_;

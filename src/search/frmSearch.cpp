@@ -1,6 +1,7 @@
 #include "search/frmSearch.h"
 
 #include "core/DocumentKinds.h"
+#include "rtf/Rtf.h"
 #include "search/SearchResults.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
@@ -43,26 +44,6 @@ QCheckBox* checkBox(QWidget* window, const char* name, const QString& caption, c
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(tip);
     return box;
-}
-
-// A selection's text as the document's plain text has it: paragraph and line breaks as LF, no-break spaces as spaces.
-QString asPlainText(QString selected) {
-    for (QChar& c : selected) {
-        switch (c.unicode()) {
-        case 0xFDD0:
-        case 0xFDD1:
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-            c = QLatin1Char('\n');
-            break;
-        case QChar::Nbsp:
-            c = QLatin1Char(' ');
-            break;
-        default:
-            break;
-        }
-    }
-    return selected;
 }
 
 } // namespace
@@ -212,9 +193,19 @@ search::Places frmSearch::places() {
 }
 
 void frmSearch::cmdSearch_Click() {
-    const search::Query query{txtQuery_->text(), chkMatchCase_->isChecked(), chkWholeWords_->isChecked(),
-                              chkRegex_->isChecked()};
-    problem_ = search::Matcher(query).error();
+    const search::Query query{txtQuery_->text(),
+                              {chkMatchCase_->isChecked(), chkWholeWords_->isChecked(), chkRegex_->isChecked()}};
+    const SearchPattern pattern(query.text, query.options);
+    if (pattern.isEmpty())
+        problem_ = QStringLiteral("Type what to find.");
+    else if (!pattern.isValid())
+        problem_ = pattern.errorPosition() > 0
+                       ? QStringLiteral("The regular expression is not valid: %1 (at character %2).")
+                             .arg(pattern.errorReason())
+                             .arg(pattern.errorPosition())
+                       : QStringLiteral("The regular expression is not valid: %1.").arg(pattern.errorReason());
+    else
+        problem_.clear();
     if (!problem_.isEmpty()) {
         showStatus();
         return;
@@ -306,7 +297,7 @@ void frmSearch::selectMatch(frmDocument& window, const search::Found& found) {
     if (end < text->characterCount()) {
         cursor.setPosition(int(found.match.start));
         cursor.setPosition(int(end), QTextCursor::KeepAnchor);
-        there = asPlainText(cursor.selectedText()) == found.text;
+        there = rtf::asPlainText(cursor.selectedText()) == found.text;
     }
     // The document changed since the search: the first place the text is found now, if it still is.
     if (!there) {

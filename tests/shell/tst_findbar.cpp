@@ -167,6 +167,9 @@ private slots:
                                      << "lamp" << false << true << false << QStringList{"10-14 lamp", "22-26 lamp"};
         QTest::newRow("whole words, accented letters") << "caf\u00e9 cafe caf"
                                                        << "caf" << false << true << false << QStringList{"10-13 caf"};
+        QTest::newRow("whole words, a letter beyond 16 bits")
+            << "\U00010428caf caf_ caf"
+            << "caf" << false << true << false << QStringList{"11-14 caf"};
         QTest::newRow("regex") << "cat cot cut"
                                << "c[ao]t" << false << false << true << QStringList{"0-3 cat", "4-7 cot"};
         QTest::newRow("regex characters are plain without regex")
