@@ -101,6 +101,7 @@ int main(int argc, char* argv[]) {
     for (const QString& word : words) {
         std::vector<double> stalls[2];
         std::vector<double> shown;
+        QString found; // what the status said after the word was typed into the find box
         for (int run = 0; run <= runs; ++run) {
             for (int mode = 0; mode < 2; ++mode) {
                 QLineEdit* target = mode == 0 ? txtFind : txtReplace;
@@ -117,15 +118,17 @@ int main(int argc, char* argv[]) {
                 if (run == 0)
                     continue; // warming up
                 stalls[mode].push_back(typing.longestStallMs);
-                if (mode == 0)
+                if (mode == 0) {
                     shown.push_back(typing.shownAfterMs);
+                    found = status->text();
+                }
             }
         }
         const double finding = plotvane::bench::median(stalls[0]);
         const double baseline = plotvane::bench::median(stalls[1]);
         withinTarget = withinTarget && finding <= 50;
         std::printf("%-12s %15.1f ms %15.1f ms %8.2f %13.0f ms   (%s)\n", qPrintable(word), finding, baseline,
-                    finding / std::max(baseline, 0.1), plotvane::bench::median(shown), qPrintable(status->text()));
+                    finding / std::max(baseline, 0.1), plotvane::bench::median(shown), qPrintable(found));
     }
     std::printf("\nlongest event-loop stall while typing a word into the find box, one key every %d ms, median of %d "
                 "runs; target <= 50 ms: %s\n",

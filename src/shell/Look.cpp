@@ -20,6 +20,7 @@ QPushButton {
     border: 2px outset rgb(0, 170, 0); padding: 1px 4px;
 }
 QPushButton:pressed { border-style: inset; }
+QPushButton:disabled { color: rgb(128, 128, 128); border-color: rgb(0, 200, 0); }
 QPushButton:focus { outline: 1px dotted black; }
 QLineEdit, QComboBox, QSpinBox, QPlainTextEdit { color: black; background-color: rgb(255, 255, 0); }
 QTextEdit { color: black; background-color: white; }

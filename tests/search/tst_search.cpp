@@ -43,7 +43,7 @@ QWidget* openSearch(ShellFixture& f) {
 }
 
 // Stop, found also while it is disabled.
-const QPushButton* stopButton(QWidget* window) {
+QPushButton* stopButton(QWidget* window) {
     return window->findChild<QPushButton*>(QStringLiteral("cmdStop"));
 }
 
@@ -262,11 +262,13 @@ private slots:
         QWidget* window = openSearch(f);
         type(find<QLineEdit>(window, QStringLiteral("txtQuery")), QStringLiteral("lighthouse"));
         click(window, QStringLiteral("cmdSearch"));
-        const QPushButton* stop = stopButton(window);
+        QPushButton* stop = stopButton(window);
         QVERIFY(status(window).startsWith(QStringLiteral("Searching")));
+        const QImage whileSearching = stop->grab().toImage();
         click(window, QStringLiteral("cmdStop"));
 
         QVERIFY(!stop->isEnabled());
+        QVERIFY2(stop->grab().toImage() != whileSearching, "Stop looks the same when there is nothing to stop");
         QVERIFY2(status(window).endsWith(QStringLiteral("; stopped")), qPrintable(status(window)));
         const QStringList shown = rows(window);
         const QString told = status(window);
@@ -359,7 +361,7 @@ private slots:
         type(find<QLineEdit>(window, QStringLiteral("txtQuery")), QStringLiteral("amet"));
         click(window, QStringLiteral("cmdSearch"));
         // While it runs the user writes in a new window.
-        const QPushButton* stop = stopButton(window);
+        QPushButton* stop = stopButton(window);
         frmDocument* writing = f.main->CreateDocumentWindow();
         type(writing->rtfText(), QStringLiteral("Still typing"));
         QCOMPARE(writing->rtfText()->toPlainText(), QStringLiteral("Still typing"));
