@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -235,6 +236,30 @@ private slots:
         QTRY_COMPARE(marked(box), QStringList{"zzxq"});
         typeText(box, QStringLiteral("d "));
         QTRY_COMPARE(marked(box), QStringList({"zzxq", "wrold"}));
+    }
+
+    // After the scroll bar is dragged far down a long document, away from the caret and the lines painted before, the
+    // misspelt words shown there are marked: every one of a line shown whole.
+    void wordsShownAfterAJumpFarAwayAreMarked() {
+        SpellingFixture f({english});
+        RichTextBox* box = f.newDocument();
+        QTextCursor cursor(box->document());
+        cursor.beginEditBlock();
+        for (int i = 0; i < 3000; ++i)
+            cursor.insertText(i ? QStringLiteral("\nzzxq here") : QStringLiteral("zzxq here"));
+        cursor.endEditBlock();
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QTRY_VERIFY(marked(box).contains(QStringLiteral("zzxq")));
+        QScrollBar* bar = box->verticalScrollBar();
+        for (const int value : {bar->maximum() / 2, bar->maximum() / 8, bar->maximum()}) {
+            bar->setValue(value);
+            int whole = 0; // the lines shown whole
+            for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+                whole += box->viewport()->rect().contains(box->cursorRect(QTextCursor(block)));
+            QVERIFY(whole > 3);
+            QTRY_VERIFY2(marked(box).size() >= whole, qPrintable(marked(box).join(QLatin1Char(' '))));
+            QCOMPARE(marked(box).filter(QStringLiteral("here")), QStringList{}); // only the misspelt word
+        }
     }
 
     // The marks stay under their words when the text before them grows wider or the lines wrap elsewhere.
