@@ -7,7 +7,8 @@
 // English (United States) dictionary, the other has it turned off. For each it measures
 //     open     File > Open until the window has painted the opened document (target on/off <= 1.1)
 //     stall    the longest event-loop stall while typing 1,000 characters in the middle, a key every 10 ms, measured
-//              as in journal_bench (target on/off <= 1.2)
+//              as in journal_bench (target on/off <= 1.2), and beside it the 99th percentile of the gaps, which one
+//              stray gap (in either window) does not move
 //     page     scrolling through the document a page at a time, the two windows taking turns page by page: the
 //              scroll and the paint of the new page, per page (target on/off <= 1.2); between pages the event loop
 //              runs until the window is idle again, which is when spelling checks the paragraphs near those shown
@@ -69,15 +70,22 @@ double open(frmMain& main, frmDocument& document) {
 
 // Types `count` characters at the caret, one every `everyMs`, and returns the longest time the event loop could not
 // run meanwhile (a probe due every millisecond notes the longest gap between its runs), in ms.
-double typeAtPace(RichTextBox* box, int count, int everyMs) {
-    double longest = 0;
+// The gaps between the runs of a probe timer due every millisecond while typing: the longest, and the 99th
+// percentile, which one stray gap does not move.
+struct Stalls {
+    double longestMs = 0;
+    double p99Ms = 0;
+};
+
+Stalls typeAtPace(RichTextBox* box, int count, int everyMs) {
+    std::vector<double> gaps;
     QEventLoop loop;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QElapsedTimer sinceProbe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (sinceProbe.isValid())
-            longest = std::max(longest, sinceProbe.nsecsElapsed() / 1e6 - 1.0);
+            gaps.push_back(sinceProbe.nsecsElapsed() / 1e6 - 1.0);
         sinceProbe.start();
     });
     QTimer keys;
@@ -91,7 +99,10 @@ double typeAtPace(RichTextBox* box, int count, int everyMs) {
     probe.start(1);
     keys.start(everyMs);
     loop.exec();
-    return longest;
+    if (gaps.empty())
+        return {};
+    std::sort(gaps.begin(), gaps.end());
+    return {gaps.back(), gaps[gaps.size() * 99 / 100]};
 }
 
 // The time each page took to show (the scroll and the paint), and the idle work after it, in ms.
@@ -169,6 +180,7 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> opens[2];
     std::vector<double> stalls[2];
+    std::vector<double> stalls99[2];
     std::vector<double> perPage[2];
     std::vector<double> pageMedians[2];
     std::vector<double> idlePerPage[2];
@@ -215,7 +227,7 @@ int main(int argc, char* argv[]) {
             box->setTextCursor(caret);
             box->ensureCursorVisible();
             settle();
-            const double stall = typeAtPace(box, chars, everyMs);
+            const Stalls stall = typeAtPace(box, chars, everyMs);
             QTextCursor typed(box->document());
             typed.setPosition(middle);
             typed.setPosition(middle + chars, QTextCursor::KeepAnchor);
@@ -236,7 +248,8 @@ int main(int argc, char* argv[]) {
                 continue;
             }
             opens[mode].push_back(opened);
-            stalls[mode].push_back(stall);
+            stalls[mode].push_back(stall.longestMs);
+            stalls99[mode].push_back(stall.p99Ms);
         }
         if (run == 0)
             continue;
@@ -261,6 +274,10 @@ int main(int argc, char* argv[]) {
     std::printf("\nmedians of %d runs            spelling on        spelling off   on/off\n", runs);
     row("File > Open until shown", plotvane::bench::median(opens[0]), plotvane::bench::median(opens[1]), "s", 1.1);
     row("longest stall typing (ms)", plotvane::bench::median(stalls[0]), plotvane::bench::median(stalls[1]), "ms", 1.2);
+    std::printf("%-34s %10.2f ms  %10.2f ms  %7.2f   (steadier than the longest: one stray gap does not move it)\n",
+                "99th-percentile gap typing", plotvane::bench::median(stalls99[0]),
+                plotvane::bench::median(stalls99[1]),
+                plotvane::bench::median(stalls99[0]) / plotvane::bench::median(stalls99[1]));
     row("scroll and paint, per page (mean)", plotvane::bench::median(perPage[0]), plotvane::bench::median(perPage[1]),
         "ms", 1.2);
     row("scroll and paint, per page (median)", plotvane::bench::median(pageMedians[0]),
