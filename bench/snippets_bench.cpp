@@ -77,15 +77,25 @@ QString code(QRandomGenerator& random) {
     return text;
 }
 
+// Runs `work` on a connection of its own to the database at `path`, closed again afterwards.
+template <class Work> void onConnection(const QString& path, Work work) {
+    const QString name = QStringLiteral("bench");
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(path);
+        if (!database.open())
+            qFatal("%s cannot be opened: %s", qPrintable(path), qPrintable(database.lastError().text()));
+        work(database);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void fill(const QString& path, int entries) {
     bool created = false;
     QString error;
     if (!snippets::createSnippetDatabase(path, &created, &error))
         qFatal("%s", qPrintable(error));
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        database.setDatabaseName(path);
-        database.open();
+    onConnection(path, [&](QSqlDatabase& database) {
         database.transaction();
         QSqlQuery insert(database);
         insert.prepare(QStringLiteral("INSERT INTO MainDataBase VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
@@ -111,17 +121,13 @@ void fill(const QString& path, int entries) {
                 qFatal("%s", qPrintable(insert.lastError().text()));
         }
         database.commit();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    });
 }
 
 // The baseline: every value of every row, through Qt SQL.
 qint64 plainSelect(const QString& path) {
     qint64 characters = 0;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
-        database.setDatabaseName(path);
-        database.open();
+    onConnection(path, [&](QSqlDatabase& database) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM MainDataBase"));
@@ -129,18 +135,14 @@ qint64 plainSelect(const QString& path) {
             for (int i = 0; i < snippets::columnCount; ++i)
                 characters += query.value(i).toString().size();
         }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    });
     return characters;
 }
 
 // The reference for an export: every row of a plain SELECT * as a JSON object, written out with Qt's JSON classes.
 qint64 referenceJson(const QString& path, const QString& output) {
     qint64 bytes = 0;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reference"));
-        database.setDatabaseName(path);
-        database.open();
+    onConnection(path, [&](QSqlDatabase& database) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM MainDataBase"));
@@ -155,24 +157,19 @@ qint64 referenceJson(const QString& path, const QString& output) {
             bytes += file.write(",\n");
         }
         bytes += file.write("]\n");
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("reference"));
+    });
     return bytes;
 }
 
 // Removes the word index from the file, as in a database of an earlier day.
 void dropIndex(const QString& path) {
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drop"));
-        database.setDatabaseName(path);
-        database.open();
+    onConnection(path, [&](QSqlDatabase& database) {
         QSqlQuery query(database);
         for (const char* name : {"insert", "update", "delete"})
             query.exec(
                 QStringLiteral("DROP TRIGGER IF EXISTS \"%1_%2\"").arg(snippets::searchIndexName, QLatin1String(name)));
         query.exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(snippets::searchIndexName));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("drop"));
+    });
 }
 
 template <class T> T* child(QWidget* window, const char* name) {
@@ -274,17 +271,13 @@ int main(int argc, char* argv[]) {
     }
     child<QAbstractButton>(window, "cmdUpdate")->click();
     const double e = timer.nsecsElapsed() / 1e9;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        database.setDatabaseName(path);
-        database.open();
+    onConnection(path, [&](QSqlDatabase& database) {
         QSqlQuery count(database);
         count.exec(QStringLiteral("SELECT count(*) FROM MainDataBase WHERE \"Created By\" = 'bench'"));
         count.next();
         if (count.value(0).toInt() != 1000)
             qFatal("%d of 1000 added entries were written", count.value(0).toInt());
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    });
     std::printf("e  add, type and write 1,000 entries           %8.3f s   %.2f ms each, e/a = %.2f\n", e, e, e / a);
 
     // f: the word index added to the table.

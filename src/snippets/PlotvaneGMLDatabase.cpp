@@ -509,23 +509,30 @@ void PlotvaneGMLDatabase::Command1_Click() {
     main_.showDefaultDocument();
 }
 
-} // namespace plotvane
-
-namespace plotvane {
-
-void PlotvaneGMLDatabase::cmdImport_Click() {
+// Before an import or export: the database is open (else the user is told why nothing is `done`), and what was typed
+// into the fields is written, as a move writes it.
+bool PlotvaneGMLDatabase::readyForTransfer(const QString& done) {
     RecordSet& records = datPrimaryRS_->Recordset();
     if (!records.isOpen()) {
-        main_.dialogs().messageBox(&main_, QStringLiteral("The snippet database is not open, so nothing can be "
-                                                          "imported."));
-        return;
+        main_.dialogs().messageBox(&main_,
+                                   QStringLiteral("The snippet database is not open, so nothing can be %1.").arg(done));
+        return false;
     }
-    if (!records.writePending())
+    return records.writePending();
+}
+
+QString PlotvaneGMLDatabase::transferFolder() const {
+    return transferFolder_.isEmpty() ? QDir::homePath() : transferFolder_;
+}
+
+void PlotvaneGMLDatabase::cmdImport_Click() {
+    if (!readyForTransfer(QStringLiteral("imported")))
         return;
+    RecordSet& records = datPrimaryRS_->Recordset();
     const QStringList files = main_.dialogs().openFileNames(
         &main_,
         FileDialogRequest{QStringLiteral("Import Entries"),
-                          transferFolder_.isEmpty() ? QDir::homePath() : transferFolder_,
+                          transferFolder(),
                           {QStringLiteral("Snippets (*.json *.gml *.txt)"), QStringLiteral("*.json *.gml *.txt")},
                           {}});
     if (files.isEmpty())
@@ -552,17 +559,12 @@ void PlotvaneGMLDatabase::cmdImport_Click() {
 }
 
 void PlotvaneGMLDatabase::cmdExport_Click() {
+    if (!readyForTransfer(QStringLiteral("exported")))
+        return;
     RecordSet& records = datPrimaryRS_->Recordset();
-    if (!records.isOpen()) {
-        main_.dialogs().messageBox(&main_, QStringLiteral("The snippet database is not open, so nothing can be "
-                                                          "exported."));
-        return;
-    }
-    if (!records.writePending())
-        return;
     const QList<FileFilter> filters = {{QStringLiteral("JSON Files (*.json)"), QStringLiteral("*.json")},
                                        {QStringLiteral("Markdown Files (*.md)"), QStringLiteral("*.md")}};
-    const QString folder = transferFolder_.isEmpty() ? QDir::homePath() : transferFolder_;
+    const QString folder = transferFolder();
     const SaveChoice choice = main_.dialogs().saveFileChoice(
         &main_, SaveChoiceRequest{QStringLiteral("Export Entries"), folder, filters,
                                   QDir(folder).filePath(QStringLiteral("Snippets.json"))});

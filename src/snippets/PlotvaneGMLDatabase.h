@@ -66,6 +66,8 @@ private:
     void prepareSearch();
     void showSearchResults(const std::vector<qint64>& entries);
     void showSearchCount();
+    bool readyForTransfer(const QString& done);
+    QString transferFolder() const; // the folder an import or export dialog starts in
 
     frmMain& main_;
     QVector<QLabel*> lblLabels_;
