@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -73,7 +72,7 @@ void insertHeading(QTextDocument& document, const QString& kind, const QString& 
     cursor.movePosition(QTextCursor::Start);
     QTextBlockFormat kindBlock;
     QTextCharFormat kindText;
-    kindText.setFontPointSize(11);
+    kindText.setFont(PdfPages::font(11));
     kindText.setForeground(Qt::black);
     cursor.setBlockFormat(kindBlock);
     cursor.setBlockCharFormat(kindText);
@@ -81,8 +80,9 @@ void insertHeading(QTextDocument& document, const QString& kind, const QString& 
     QTextBlockFormat nameBlock;
     nameBlock.setBottomMargin(18);
     QTextCharFormat nameText;
-    nameText.setFontPointSize(20);
-    nameText.setFontWeight(QFont::Bold);
+    QFont nameFont = PdfPages::font(20);
+    nameFont.setBold(true);
+    nameText.setFont(nameFont);
     nameText.setForeground(Qt::black);
     cursor.insertBlock(nameBlock, nameText);
     cursor.insertText(name, nameText);
@@ -115,8 +115,7 @@ class Book {
 public:
     Book(const BookRequest& request, BookProgress& progress)
         : request_(request), progress_(progress), pages_(request.title) {
-        body_ = QGuiApplication::font();
-        body_.setPointSizeF(11);
+        body_ = PdfPages::font(11);
         lineHeight_ = QFontMetricsF(body_, pages_.painter().device()).lineSpacing() * 1.4;
         linesPerPage_ = std::max(1, int(pages_.textArea().height() / lineHeight_));
         lines_ = contentsLines(request);
@@ -195,6 +194,7 @@ public:
 private:
     void drawCover() {
         pages_.beginPage();
+        const QString dateText = QLocale().toString(request_.date, QLocale::LongFormat);
         QPainter& painter = pages_.painter();
         const QRectF area = pages_.textArea();
         painter.setPen(Qt::black);
@@ -208,7 +208,7 @@ private:
         date.setPointSizeF(14);
         painter.setFont(date);
         painter.drawText(QRectF(area.left(), titleBox.bottom() + pages_.points(24), area.width(), area.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, QLocale().toString(request_.date, QLocale::LongFormat));
+                         Qt::AlignHCenter | Qt::AlignTop, dateText);
         pages_.drawPageNumber(1);
     }
 

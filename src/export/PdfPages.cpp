@@ -1,5 +1,7 @@
 #include "export/PdfPages.h"
 
+#include "core/ProgramFont.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -54,6 +56,12 @@ qreal PdfPages::points(qreal pt) const {
     return pt * writer_.logicalDpiY() / 72.0;
 }
 
+QFont PdfPages::font(qreal pointSize) {
+    QFont font(programFontFamily());
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
 void PdfPages::beginPage() {
     if (pages_ > 0)
         writer_.newPage();
@@ -62,7 +70,8 @@ void PdfPages::beginPage() {
 
 void PdfPages::drawPageNumber(int number) {
     painter_.save();
-    painter_.setFont(QGuiApplication::font());
+    // As small as the windows' text.
+    painter_.setFont(font(8));
     painter_.setPen(Qt::black);
     const QFontMetricsF metrics(painter_.font(), &writer_);
     const QString text = QString::number(number);

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRectF>
@@ -33,6 +34,9 @@ public:
     qreal margin() const { return margin_; }
     // Points to the painter's units.
     qreal points(qreal pt) const;
+    // The font of the text the PDF draws of its own, beside the documents' text: the program's family, the same on
+    // every machine.
+    static QFont font(qreal pointSize);
 
     // Starts a new page to draw on; the first call takes the page the PDF opens with.
     void beginPage();

@@ -1,5 +1,6 @@
 #include "shell/Look.h"
 
+#include "core/ProgramFont.h"
 #include "shell/Artwork.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ QPlainTextEdit { color: black; background-color: rgb(255, 255, 0); }
 } // namespace
 
 void applyApplicationLook(QApplication& app) {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(programFontFamily());
     font.setPointSize(8);
     app.setFont(font);
     app.setWindowIcon(programIcon());

@@ -116,6 +116,28 @@ QString output(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
+// The lines of a page that hold anything, trimmed: whether pdftotext puts blank lines between lines of different
+// sizes depends on the fonts' heights.
+QStringList filledLines(const QString& page) {
+    QStringList lines;
+    for (const QString& line : page.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines;
+}
+
+// The fonts a PDF's text is drawn in, as pdffonts names them (without the subset's tag).
+QStringList pdfFonts(const QString& path) {
+    QStringList fonts;
+    const QStringList lines = output(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        if (!name.isEmpty())
+            fonts << name.section(QLatin1Char('+'), -1);
+    }
+    return fonts;
+}
+
 // The contents page's entries: name to page number.
 QMap<QString, int> contentsEntries(const QString& page) {
     QMap<QString, int> entries;
@@ -215,8 +237,8 @@ private slots:
             const int page = entries.value(name);
             QVERIFY2(page > previous, qPrintable(name)); // kind order, then name
             previous = page;
-            const QStringList lines = pages[page - 1].trimmed().split(QLatin1Char('\n'));
-            QVERIFY2(lines.size() >= 2 && lines[1].trimmed() == name, qPrintable(pages[page - 1]));
+            const QStringList lines = filledLines(pages[page - 1]);
+            QVERIFY2(lines.size() >= 2 && lines[1] == name, qPrintable(pages[page - 1]));
             QVERIFY(!pages[page - 2].contains(name + QStringLiteral(" body")));
         }
         QVERIFY(pages[entries.value("The Tale") - 1].contains(QStringLiteral("Story Driven Game Stories")));
@@ -225,6 +247,12 @@ private slots:
         QVERIFY(!all.contains(QStringLiteral("Report")));
         QVERIFY(!all.contains(QStringLiteral("Ignored")));
         QVERIFY(all.contains(QStringLiteral("Tale paragraph 150 goes")));
+
+        // Its text drawn in the program's fonts only, whatever else the machine has installed.
+        const QStringList fonts = pdfFonts(path);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString& font : fonts)
+            QVERIFY2(font.startsWith(QStringLiteral("Liberation")), qPrintable(fonts.join(QLatin1Char(' '))));
 
         // A well-formed PDF whose bookmarks lead to the same pages.
         const QString check = output(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
