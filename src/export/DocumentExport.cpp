@@ -1,11 +1,11 @@
 #include "export/DocumentExport.h"
 
+#include "export/MarkdownWriter.h"
+#include "export/OdtWriter.h"
 #include "export/PdfPages.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 
 #include <array>
 #include <memory>
@@ -35,18 +35,6 @@ QByteArray pdf(const QTextDocument& document, QString& error) {
     pages.drawDocument(*copy, 1);
     QByteArray bytes = pages.finish();
     error = pages.error();
-    return bytes;
-}
-
-QByteArray odt(const QTextDocument& document, QString& error) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, "odf");
-    if (!writer.write(&document)) {
-        error = QStringLiteral("the OpenDocument file could not be made");
-        return {};
-    }
     return bytes;
 }
 
@@ -81,11 +69,11 @@ QByteArray exportDocument(const QTextDocument& document, ExportFormat format, QS
     case ExportFormat::Pdf:
         return pdf(document, error);
     case ExportFormat::Odt:
-        return odt(document, error);
+        return odtOf(document, error);
     case ExportFormat::Html:
         return document.toHtml().toUtf8();
     case ExportFormat::Markdown:
-        return document.toMarkdown().toUtf8();
+        return markdownOf(document).toUtf8();
     case ExportFormat::Text:
         return document.toPlainText().toUtf8();
     }

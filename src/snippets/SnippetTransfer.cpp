@@ -1,5 +1,6 @@
 #include "snippets/SnippetTransfer.h"
 
+#include "core/MarkdownText.h"
 #include "snippets/SnippetDatabase.h"
 
 #include <QDate>
@@ -99,22 +100,6 @@ void appendJsonValue(QByteArray& out, const QVariant& value) {
     appendJsonString(out, value.toString().toUtf8());
 }
 
-// Text that reads as itself in Markdown: the signs that would format it escaped, and a start that would make it a
-// heading or a list item too.
-QString markdownText(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (QStringLiteral("\\`*_[]<>|").contains(c))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    static const QString starts = QStringLiteral("#+-=");
-    if (!escaped.isEmpty() && starts.contains(escaped.front()))
-        escaped.prepend(QLatin1Char('\\'));
-    return escaped;
-}
-
 QString lines(const QString& text) {
     QString unified = text;
     unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -125,24 +110,19 @@ QString lines(const QString& text) {
 void appendMarkdown(QByteArray& out, const QVariantList& values) {
     QString section;
     const QString name = values[1].toString().simplified();
-    section += QStringLiteral("## ") + (name.isEmpty() ? QStringLiteral("(no name)") : markdownText(name)) +
+    section += QStringLiteral("## ") + (name.isEmpty() ? QStringLiteral("(no name)") : markdown::escapedHeading(name)) +
                QStringLiteral("\n\n");
     for (int i = 0; i < columnCount; ++i) {
         if (i == 1 || i == 2)
             continue;
         // Lines after the first stay within the item.
         const QString value =
-            markdownText(lines(values[i].toString())).replace(QLatin1Char('\n'), QStringLiteral("\n  "));
+            markdown::escaped(lines(values[i].toString()), false).replace(QLatin1Char('\n'), QStringLiteral("\n  "));
         section += QStringLiteral("- ") + column(i) + QStringLiteral(": ") + value + QLatin1Char('\n');
     }
     // A fence longer than any run of backticks in the code.
     const QString code = lines(values[2].toString());
-    qsizetype longest = 0;
-    for (qsizetype at = 0, run = 0; at < code.size(); ++at) {
-        run = code[at] == QLatin1Char('`') ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    const QString fence(std::max<qsizetype>(3, longest + 1), QLatin1Char('`'));
+    const QString fence = markdown::backtickFence(code, 3);
     section += QLatin1Char('\n') + fence + QStringLiteral("gml\n") + code;
     if (!code.isEmpty() && !code.endsWith(QLatin1Char('\n')))
         section += QLatin1Char('\n');

@@ -1,6 +1,7 @@
 // File > Export: the active document window's content in another format, read back by an outside reader.
 
 #include "Files.h"
+#include "ReadBack.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
 #include "shell/RichTextBox.h"
@@ -77,6 +78,24 @@ frmDocument* openSample(ShellFixture& f, const QString& name = QStringLiteral("P
     box->moveCursor(QTextCursor::End);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     return document;
+}
+
+// Opens `rtf` as the user does and exports it to `path` (the format by its extension); the document as it is shown.
+ShownText exportRtf(ShellFixture& f, const QByteArray& rtf, const QString& path) {
+    const QString file = f.programFolder() + QStringLiteral("/Game Plan Files/Case.gpln");
+    if (!writeFile(file, rtf))
+        return {};
+    f.trigger("mnuFileNew");
+    f.dialogs.answer(file);
+    f.trigger("mnuFileOpen");
+    f.dialogs.answer(path);
+    f.trigger("mnuFileExport");
+    return documentText(*f.main->activeDocument()->rtfText()->document());
+}
+
+QByteArray rtfDocument(const QByteArray& body) {
+    return R"({\rtf1\ansi\deff0{\fonttbl{\f0 Liberation Serif;}{\f1 Courier New;}{\f2 Liberation Sans;}}\fs24 )" +
+           body + "}";
 }
 
 } // namespace
@@ -160,6 +179,68 @@ private slots:
             QVERIFY(inOrder(text, sampleInOrder));
             QVERIFY(!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('<')));
         }
+    }
+
+    // Markdown says what the document says: text that looks like Markdown stays text, and bold and italic read back
+    // on the same characters, as GitHub's Markdown and as CommonMark.
+    void markdownReadsBackAsTheDocument_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("lines that look like markup") << QByteArray(
+            R"(# not a heading\par - not a list\par 1. not a numbered item\par 2) nor this\par <script>alert('x')</script>\par <name>\par ____\par ---\par `x` and [a](http://example.org) and _x_ and ~~y~~\par > not a quote\par | a | b |\par &amp; &copy; :smile: \\ * + =\par     four spaces\par)");
+        QTest::newRow("runs that begin or end with spaces")
+            << QByteArray(R"({\b Lorem ipsum }dolor{\i  sit }amet, {\b\i  both } and {\b  }spaces\par)");
+        QTest::newRow("bold then bold underlined")
+            << QByteArray(R"(Plain {\b bold then }{\b\ul underlined} after\par)");
+        QTest::newRow("runs side by side inside words")
+            << QByteArray(R"({\b a}{\i b}c foo{\b "bar"}baz x{\i (y)}z {\b\i one}{\b two}{\i three}\par)");
+        QTest::newRow("monospaced over paragraphs")
+            << QByteArray(R"(Before {\f1 code one\par code `two` end}\par after {\f1  spaced }text\par)");
+        QTest::newRow("line breaks") << QByteArray(R"({\b first\line # second}\line - third\par)");
+    }
+    void markdownReadsBackAsTheDocument() {
+        QFETCH(QByteArray, body);
+        if (const QString missing = missingReaders(); !missing.isEmpty())
+            QFAIL(qPrintable(missing));
+        ShellFixture f;
+        const QString path = f.dir.filePath(QStringLiteral("case.md"));
+        const ShownText document = foldedSpaces(exportRtf(f, rtfDocument(body), path));
+        QVERIFY(!document.empty());
+        for (const QString& reader : {QStringLiteral("gfm"), QStringLiteral("commonmark")}) {
+            const std::optional<ShownText> read = pandocText(path, reader);
+            QVERIFY(read);
+            const QString difference = firstDifference(document, *read, false);
+            QVERIFY2(difference.isEmpty(), qPrintable(reader + QStringLiteral(": ") + difference +
+                                                      QStringLiteral("\n") + QString::fromUtf8(readFile(path))));
+        }
+    }
+
+    // The ODT, opened by LibreOffice, shows each run in its font, size, weight and slant, in every script, with
+    // every space.
+    void odtShowsEachRunAsTheDocument_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("the font of each run") << QByteArray(R"(Serif text {\f2 sans text} {\f1\fs18 mono text}\par)");
+        QTest::newRow("Japanese bold italic 20 pt")
+            << QByteArray(R"({\fs40\b\i \u26085?\u26412?} and {\fs40 \u26085?}\par)");
+        QTest::newRow("Arabic bold and italic")
+            << QByteArray(R"({\b\fs32 \u1605?\u1585?\u1581?\u1576?\u1575?} {\i \u1575?\u1604?}\par)");
+        QTest::newRow("a run beginning with one space") << QByteArray(R"({\b Alpha}{\i  beta}\par)");
+        QTest::newRow("a run beginning with two spaces") << QByteArray(R"({\b Alpha}  gamma{\i    delta }\par)");
+        QTest::newRow("spaces at a paragraph's ends") << QByteArray(R"(  indented and trailing  \par)");
+        QTest::newRow("a line break") << QByteArray(R"(one\line two\tab three\par)");
+    }
+    void odtShowsEachRunAsTheDocument() {
+        QFETCH(QByteArray, body);
+        if (const QString missing = missingReaders(); !missing.isEmpty())
+            QFAIL(qPrintable(missing));
+        ShellFixture f;
+        const QString path = f.dir.filePath(QStringLiteral("case.odt"));
+        const ShownText document = exportRtf(f, rtfDocument(body), path);
+        QVERIFY(!document.empty());
+        QVERIFY(convertWithLibreOffice({path}, f.dir.path()));
+        const std::optional<ShownText> shown = libreOfficeText(f.dir.filePath(QStringLiteral("case.fodt")));
+        QVERIFY(shown);
+        const QString difference = firstDifference(document, *shown, true);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // The dialog starts in the document's folder with its name and offers every format, PDF first.
