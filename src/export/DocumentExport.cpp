@@ -28,13 +28,15 @@ const std::array<ExportFormatInfo, 5>& table() {
     return formats;
 }
 
-QByteArray pdf(const QTextDocument& document, QString& error) {
+QByteArray pdf(const QTextDocument& document, QString& error, QList<char32_t>* unfound) {
     PdfPages pages(document.metaInformation(QTextDocument::DocumentTitle));
     // Laid out on a copy: the window's own document stays laid out for the screen.
     const std::unique_ptr<QTextDocument> copy(document.clone());
     pages.drawDocument(*copy, 1);
     QByteArray bytes = pages.finish();
     error = pages.error();
+    if (unfound)
+        *unfound = pages.unfound();
     return bytes;
 }
 
@@ -63,11 +65,12 @@ std::optional<ExportFormat> formatOfName(const QString& path) {
     return std::nullopt;
 }
 
-QByteArray exportDocument(const QTextDocument& document, ExportFormat format, QString& error) {
+QByteArray exportDocument(const QTextDocument& document, ExportFormat format, QString& error,
+                          QList<char32_t>* unfound) {
     error.clear();
     switch (format) {
     case ExportFormat::Pdf:
-        return pdf(document, error);
+        return pdf(document, error, unfound);
     case ExportFormat::Odt:
         return odtOf(document, error);
     case ExportFormat::Html:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -28,7 +29,9 @@ const ExportFormatInfo& exportFormatInfo(ExportFormat format);
 std::optional<ExportFormat> formatOfName(const QString& path);
 
 // The document's content in `format`: bold, italic, underline, alignment, lists and tables kept as far as the
-// format holds them. Empty, with `error` saying why, when it could not be made. The document is not changed.
-QByteArray exportDocument(const QTextDocument& document, ExportFormat format, QString& error);
+// format holds them. Empty, with `error` saying why, when it could not be made. The document is not changed. A PDF
+// draws each character no font has as a box; those characters go into `unfound`, when given.
+QByteArray exportDocument(const QTextDocument& document, ExportFormat format, QString& error,
+                          QList<char32_t>* unfound = nullptr);
 
 } // namespace plotvane

@@ -184,6 +184,7 @@ public:
             }
             bookmarks.append({unsavedName(entry), firstPage[i] - 1, true});
         }
+        result.unfound = pages_.unfound();
         result.error = reorderPagesAndAddOutline(pdf, order, bookmarks);
         if (result.error.isEmpty())
             result.pdf = pdf;
@@ -195,6 +196,8 @@ private:
     void drawCover() {
         pages_.beginPage();
         const QString dateText = QLocale().toString(request_.date, QLocale::LongFormat);
+        pages_.prepareText(request_.title + dateText);
+        body_ = PdfPages::font(11);
         QPainter& painter = pages_.painter();
         const QRectF area = pages_.textArea();
         painter.setPen(Qt::black);
@@ -213,6 +216,10 @@ private:
     }
 
     void drawContents(const QList<int>& firstPage) {
+        for (const ContentsLine& line : std::as_const(lines_))
+            pages_.prepareText(line.text);
+        pages_.prepareText(reasons_.join(QString()));
+        body_ = PdfPages::font(11);
         QPainter& painter = pages_.painter();
         const QRectF area = pages_.textArea();
         QFont bold = body_;

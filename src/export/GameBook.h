@@ -43,9 +43,10 @@ struct BookProgress {
 };
 
 struct BookResult {
-    QByteArray pdf;         // empty when cancelled or failed
-    QStringList unreadable; // "Kind: name" of each document left out, with the reason
-    QString error;          // why no book was made
+    QByteArray pdf;          // empty when cancelled or failed
+    QStringList unreadable;  // "Kind: name" of each document left out, with the reason
+    QString error;           // why no book was made
+    QList<char32_t> unfound; // the characters no font has, drawn as boxes
     bool cancelled = false;
 };
 

@@ -59,7 +59,7 @@ qreal PdfPages::points(qreal pt) const {
 QFont PdfPages::font(qreal pointSize) {
     QFont font(programFontFamily());
     font.setPointSizeF(pointSize);
-    return font;
+    return PdfText::font(font);
 }
 
 void PdfPages::beginPage() {
@@ -85,6 +85,7 @@ int PdfPages::drawDocument(QTextDocument& document, int firstNumber, const std::
     // The page size is set last: the layout starts only then, once, with everything else in place. Until then the
     // document has none (a copy of a window's document has the window's), so that nothing is laid out before.
     document.setPageSize(QSizeF(0, 0));
+    text_.prepare(document);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     layout->setPaintDevice(&writer_);
     // The layout takes lengths in the screen's pixels and scales them to the PDF's.

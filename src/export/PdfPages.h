@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/PdfText.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFont>
@@ -35,8 +37,11 @@ public:
     // Points to the painter's units.
     qreal points(qreal pt) const;
     // The font of the text the PDF draws of its own, beside the documents' text: the program's family, the same on
-    // every machine.
+    // every machine, made ready for the PDF (see PdfText). Text drawn with it goes through prepareText() first.
     static QFont font(qreal pointSize);
+    void prepareText(const QString& text) { text_.prepare(text); }
+    // The characters without a font met in the documents and the text drawn so far.
+    const QList<char32_t>& unfound() const { return text_.unfound(); }
 
     // Starts a new page to draw on; the first call takes the page the PDF opens with.
     void beginPage();
@@ -62,6 +67,7 @@ private:
     qreal margin_ = 0;
     int pages_ = 0;
     QString error_;
+    PdfText text_;
 };
 
 } // namespace plotvane

@@ -2,6 +2,7 @@
 
 #include "core/DocumentKinds.h"
 #include "core/WholeFile.h"
+#include "export/PdfText.h"
 #include "platform/Dialogs.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
@@ -258,10 +259,15 @@ void frmBible::done() {
         dialogs.messageBox(this, QStringLiteral("The file \"%1\" could not be written: %2.").arg(path_, result_.error));
     } else {
         prgBibleProgress_->setValue(prgBibleProgress_->maximum());
+        // One message at the end tells all there is to tell about the book.
+        QStringList told;
         if (!result_.unreadable.isEmpty())
-            dialogs.messageBox(this, QStringLiteral("The book \"%1\" was written without these documents, which "
-                                                    "could not be read:\n%2")
-                                         .arg(path_, result_.unreadable.join(QLatin1Char('\n'))));
+            told << QStringLiteral("The book \"%1\" was written without these documents, which could not be read:\n%2")
+                        .arg(path_, result_.unreadable.join(QLatin1Char('\n')));
+        if (!result_.unfound.isEmpty())
+            told << PdfText::message(result_.unfound);
+        if (!told.isEmpty())
+            dialogs.messageBox(this, told.join(QStringLiteral("\n\n")));
     }
     result_ = {};
     emit finished();

@@ -1,5 +1,6 @@
 #include "shell/RichTextBox.h"
 
+#include "export/PdfText.h"
 #include "rtf/Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -364,6 +365,10 @@ bool RichTextBox::printPages(QPrinter& printer, const std::function<bool(int don
     for (QTextBlock from = source->firstBlock(), to = copy->firstBlock(); from.isValid() && to.isValid();
          from = from.next(), to = to.next())
         to.layout()->setFormats(from.layout()->formats());
+    // Made ready for the PDF before it is laid out for the page: until then it has no page size, so that nothing is
+    // laid out for the window's.
+    copy->setPageSize(QSizeF(0, 0));
+    PdfText().prepare(*copy);
     QAbstractTextDocumentLayout* layout = copy->documentLayout();
     layout->setPaintDevice(painter.device());
     // 2 cm margins, in the screen's pixels.

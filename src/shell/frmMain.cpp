@@ -3,6 +3,7 @@
 #include "core/DocumentKinds.h"
 #include "core/WholeFile.h"
 #include "export/DocumentExport.h"
+#include "export/PdfText.h"
 #include "platform/Placement.h"
 #include "platform/SettingsStore.h"
 #include "shell/Artwork.h"
@@ -627,16 +628,19 @@ void frmMain::mnuFileExport_Click() {
         path += QLatin1Char('.') + chosen.suffix;
     }
     QString failure;
+    QList<char32_t> unfound;
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursorBack = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        const QByteArray bytes = exportDocument(*document->rtfText()->document(), *format, failure);
+        const QByteArray bytes = exportDocument(*document->rtfText()->document(), *format, failure, &unfound);
         if (failure.isEmpty())
             failure = writeWholeFile(path, bytes);
     }
     if (!failure.isEmpty())
         context_.dialogs.messageBox(this,
                                     QStringLiteral("The file \"%1\" could not be exported: %2.").arg(path, failure));
+    else if (!unfound.isEmpty())
+        context_.dialogs.messageBox(this, PdfText::message(unfound));
 }
 
 void frmMain::mnuFileExportBible_Click() {
@@ -773,7 +777,7 @@ void frmMain::mnuFilePrint_Click() {
     };
     const auto cursorBack = qScopeGuard(stopWaiting);
     std::unique_ptr<Dialogs::Progress> progress;
-    box->printPages(printer, [&](int done, int pages) {
+    const bool printed = box->printPages(printer, [&](int done, int pages) {
         stopWaiting();
         if (pages < 2)
             return true; // a single page has nothing to count
@@ -784,6 +788,16 @@ void frmMain::mnuFilePrint_Click() {
         progress->setValue(done);
         return !progress->cancelled();
     });
+    // Once the pages are out, the user learns of the characters printed as boxes, as printPages prints them.
+    progress.reset();
+    stopWaiting();
+    if (!printed)
+        return;
+    PdfText printedText;
+    printedText.prepare(printer.printRange() == QPrinter::Selection ? box->textCursor().selectedText()
+                                                                    : box->document()->toPlainText());
+    if (!printedText.unfound().isEmpty())
+        context_.dialogs.messageBox(this, PdfText::message(printedText.unfound()));
 }
 
 void frmMain::applyAttribute(const QString& key) {

@@ -4,15 +4,19 @@
 #include "ReadBack.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
+#include "export/frmBible.h"
 #include "shell/RichTextBox.h"
+#include "shell/Workspace.h"
 #include "shell/frmDocument.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <unistd.h>
 
@@ -62,9 +66,10 @@ bool inOrder(const QString& text, const QStringList& parts) {
 
 // Opens the sample as the user does, File > Open of a file in the game plans' folder, and pastes a table from a
 // web page at its end.
-frmDocument* openSample(ShellFixture& f, const QString& name = QStringLiteral("Plan.gpln")) {
+frmDocument* openSample(ShellFixture& f, const QString& name = QStringLiteral("Plan.gpln"),
+                        const QByteArray& content = sample) {
     const QString path = f.programFolder() + QStringLiteral("/Game Plan Files/") + name;
-    if (!writeFile(path, sample))
+    if (!writeFile(path, content))
         return nullptr;
     f.trigger("mnuFileNew");
     f.dialogs.answer(path);
@@ -321,6 +326,74 @@ private slots:
                  qPrintable(message));
         QCOMPARE(filesBelow(f.dir.filePath(QStringLiteral("out"))), QStringList());
         QCOMPARE(QDir(f.dir.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Text in a PDF copies and searches as the document's text, however the PDF is made: no ligature characters for
+    // "fi", "ffi" and "ffl" (DejaVu Sans draws them as ligatures), and a character no installed font has drawn as
+    // a box that keeps its text (one beyond the Basic Multilingual Plane only as a box); the user is told once, after
+    // the file is written, which characters had no font.
+    void pdfTextIsTheDocumentsText_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("File > Export") << "export";
+        QTest::newRow("File > Print to a PDF file") << "print";
+        QTest::newRow("File > Export Game Book") << "book";
+    }
+    void pdfTextIsTheDocumentsText() {
+        QFETCH(QString, way);
+        // Asked once, before any PDF: the program adds fonts of its own for the characters it draws as boxes.
+        static const char32_t noFont = [] {
+            const QFontMetricsF metrics{QFont()};
+            char32_t c = 0xE000;
+            while (c < 0xF8FF && metrics.inFontUcs4(c))
+                ++c;
+            return c;
+        }();
+        QVERIFY2(noFont < 0xF8FF, "every character of the Private Use Area has a font");
+        constexpr char32_t beyond = 0xF0000; // in a private use plane
+        const auto rtfUnicode = [](char32_t c) {
+            QByteArray words;
+            for (QChar unit : QString::fromUcs4(&c, 1))
+                words += "\\u" + QByteArray::number(qint16(unit.unicode())) + "?";
+            return words;
+        };
+        ShellFixture f;
+        const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\pard Typed figure office ffl " +
+                               rtfUnicode(noFont) + " and " + rtfUnicode(beyond) + " end\\par}";
+        QVERIFY(openSample(f, QStringLiteral("Plan.gpln"), rtf));
+        const QString path = f.dir.filePath(QStringLiteral("out.pdf"));
+        if (way == QLatin1String("export")) {
+            f.dialogs.answer(path);
+            f.trigger("mnuFileExport");
+        } else if (way == QLatin1String("print")) {
+            f.dialogs.setPrintFile(path);
+            f.dialogs.answer(QStringLiteral("print"));
+            f.trigger("mnuFilePrint");
+        } else {
+            f.trigger("mnuFileExportBible");
+            auto* bible = f.main->workspace().find<frmBible>(QStringLiteral("frmBible"));
+            QVERIFY(bible);
+            QSignalSpy finished(bible, &frmBible::finished);
+            f.dialogs.answer(path);
+            click(bible, QStringLiteral("cmdBibleExport"));
+            QVERIFY(finished.wait(60000));
+        }
+
+        const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        const QString words = text.simplified();
+        QVERIFY2(words.contains(QStringLiteral("Typed figure office ffl ") + QString::fromUcs4(&noFont, 1) +
+                                QStringLiteral(" and")),
+                 qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("end")), qPrintable(words));
+        for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+            QVERIFY2(!text.contains(QChar(ligature)), qPrintable(words));
+
+        const QList<ScriptedDialogs::Call> told = f.dialogs.calls(Kind::MessageBox);
+        QCOMPARE(told.size(), 1);
+        const QString code = QString::number(uint(noFont), 16).toUpper();
+        QVERIFY2(told.first().text.contains(QStringLiteral("(U+%1)").arg(code)) &&
+                     told.first().text.contains(QStringLiteral("(U+F0000)")) &&
+                     told.first().text.contains(QStringLiteral("box")),
+                 qPrintable(told.first().text));
     }
 };
 
