@@ -29,6 +29,13 @@ struct ShownCharacter {
 };
 using ShownText = std::vector<ShownCharacter>;
 
+// A character whose formatting is not compared: a paragraph's end, a space.
+inline ShownCharacter unformatted(QChar c) {
+    ShownCharacter s;
+    s.c = c;
+    return s;
+}
+
 inline bool isBoldWeight(int weight) {
     return weight >= QFont::DemiBold;
 }
@@ -39,7 +46,7 @@ inline ShownText documentText(const QTextDocument& document) {
     const QFont font = document.defaultFont();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin())
-            text.push_back({QLatin1Char('\n')});
+            text.push_back(unformatted(QLatin1Char('\n')));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             const QString family = f.fontFamilies().toStringList().value(0, font.family());
@@ -58,7 +65,7 @@ inline ShownText foldedSpaces(const ShownText& text) {
     for (const ShownCharacter& s : text) {
         if (s.c.isSpace()) {
             if (!folded.empty() && !folded.back().c.isSpace())
-                folded.push_back({QLatin1Char(' ')});
+                folded.push_back(unformatted(QLatin1Char(' ')));
         } else {
             folded.push_back({s.c, {}, 0, s.bold, s.italic});
         }
@@ -314,7 +321,7 @@ inline std::optional<ShownText> libreOfficeText(const QString& path) {
     }
     for (const Run& run : runs) {
         if (run.c == QLatin1Char('\n')) {
-            text.push_back({run.c});
+            text.push_back(unformatted(run.c));
             continue;
         }
         if (scriptKind(run.c) >= 0)

@@ -228,10 +228,12 @@ private slots:
             << QByteArray(R"({\fs40\b\i \u26085?\u26412?} and {\fs40 \u26085?}\par)");
         QTest::newRow("Arabic bold and italic")
             << QByteArray(R"({\b\fs32 \u1605?\u1585?\u1581?\u1576?\u1575?} {\i \u1575?\u1604?}\par)");
-        QTest::newRow("a run beginning with one space") << QByteArray(R"({\b Alpha}{\i  beta}\par)");
+        QTest::newRow("a run beginning with one space after a space")
+            << QByteArray(R"({\b Alpha }{\i  beta} and{\i  gamma} {\b  delta}\par)");
         QTest::newRow("a run beginning with two spaces") << QByteArray(R"({\b Alpha}  gamma{\i    delta }\par)");
-        QTest::newRow("spaces at a paragraph's ends") << QByteArray(R"(  indented and trailing  \par)");
-        QTest::newRow("a line break") << QByteArray(R"(one\line two\tab three\par)");
+        QTest::newRow("a paragraph beginning with a space")
+            << QByteArray(R"( {\b one} leading\par  two leading  \par)");
+        QTest::newRow("line breaks and tabs") << QByteArray(R"(one\line two\tab three{\i\line  four}\par)");
     }
     void odtShowsEachRunAsTheDocument() {
         QFETCH(QByteArray, body);

@@ -9,6 +9,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextDocument>
 
 using namespace plotvane;
 using namespace plotvane::snippets;
@@ -112,6 +115,39 @@ private slots:
         QVERIFY(markdown.contains(QStringLiteral("````gml\n```\ncode with a fence\n```\n````\n")));
         QCOMPARE(markdown.count(QStringLiteral("\n## ")) + 1, 3);
         QVERIFY(f.messages().isEmpty());
+    }
+
+    // Names and values that look like Markdown read back, as GitHub's Markdown and as CommonMark, as the text they
+    // are: no heading, list, HTML, entity, code or emphasis made of them, on any of their lines.
+    void markdownReadsBackAsTheEntries_data() {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("GitHub") << "gfm";
+        QTest::newRow("CommonMark") << "commonmark";
+    }
+    void markdownReadsBackAsTheEntries() {
+        QFETCH(QString, reader);
+        if (QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty())
+            QFAIL("pandoc is not installed: scripts/test installs it");
+        TransferFixture f;
+        QVariantList tricky = entry(1, QStringLiteral("C# and *stars* #"));
+        tricky[3] = QStringLiteral("Ann\n# not a heading\n1. not a numbered item\n<name> &amp; `x` _y_ :smile:");
+        createDatabase(f.database(), {tricky});
+        f.open();
+        const QString exported = f.file(QStringLiteral("tricky.md"));
+        f.exportTo(exported, 1);
+        QProcess pandoc;
+        pandoc.start(QStringLiteral("pandoc"),
+                     {QStringLiteral("-f"), reader, QStringLiteral("-t"), QStringLiteral("html"), exported});
+        QVERIFY(pandoc.waitForFinished(60000) && pandoc.exitCode() == 0);
+        const QString html = QString::fromUtf8(pandoc.readAllStandardOutput());
+        QTextDocument read;
+        read.setHtml(html);
+        const QString text = read.toPlainText().simplified();
+        for (const QString& expected :
+             {QStringLiteral("C# and *stars* # ID: 1"),
+              QStringLiteral(
+                  "Created By: Ann # not a heading 1. not a numbered item <name> &amp; `x` _y_ :smile: Date")})
+            QVERIFY2(text.contains(expected), qPrintable(html));
     }
 
     // While a search is on, only the entries it found are exported.
