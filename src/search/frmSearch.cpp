@@ -58,7 +58,7 @@ frmSearch::frmSearch(frmMain& main)
                          QStringLiteral("Read the text to find as a regular expression"))),
       chkOpenWindows_(checkBox(this, "chkOpenWindows", QStringLiteral("Include &open windows"),
                                QStringLiteral("Also search the text of the open document windows, saved or not"))),
-      cmdSearch_(new QPushButton(QStringLiteral("&Search"), this)),
+      cmdSearch_(new QPushButton(QStringLiteral("Se&arch"), this)),
       cmdStop_(new QPushButton(QStringLiteral("S&top"), this)), prgSearch_(new QProgressBar(this)),
       lblSearchStatus_(new QLabel(this)), lstResults_(new QTreeView(this)), results_(new search::Results(this)),
       search_(new search::DocumentSearch(this)) {

@@ -354,6 +354,9 @@ void frmMain::createFindBar() {
     column->addWidget(findBar_);
     setCentralWidget(client);
     connect(area_, &QMdiArea::subWindowActivated, findBar_, &FindBar::targetChanged);
+    // With no document window to act on, the bar is greyed: the keys it underlines then belong to the window in
+    // front (the database window's Alt+D is its Delete, not the bar's Find box).
+    connect(area_, &QMdiArea::subWindowActivated, findBar_, [this] { findBar_->setEnabled(activeDocument()); });
 }
 
 void frmMain::showWordCount() {
