@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <utility>
 
 namespace plotvane {
@@ -852,31 +853,70 @@ bool frmMain::childWindowsAgreeToClose() {
 }
 
 // Asks once about every document window that holds what was never saved, hidden ones included (the default document
-// window a generator hid). Yes saves them one after the other and stops at the first save that does not happen.
+// window a generator hid), and every wizard page or tutorial holding text the user typed and has not yet turned into
+// a document. Yes saves the documents one after the other and stops at the first save that does not happen; with such
+// pages, the program then stays open with the last of them the user was on in front, as their text can only be kept
+// by finishing them. No discards everything; Cancel keeps everything.
 bool frmMain::documentsAgreeToClose() {
     QList<QPointer<frmDocument>> unsaved;
     QStringList names;
+    QList<QPointer<QWidget>> typedInto;
+    QStringList pageNames;
     for (QMdiSubWindow* frame : area_->subWindowList()) {
-        auto* document = qobject_cast<frmDocument*>(frame->widget());
+        QWidget* window = frame->widget();
+        auto* document = qobject_cast<frmDocument*>(window);
         if (document && isUnsaved(*document)) {
             unsaved.append(document);
             names.append(document->windowTitle());
         }
+        // The boxes the recovery journal keeps are those that hold typed work.
+        const auto* boxes = dynamic_cast<const JournaledBoxes*>(window);
+        if (boxes && !boxes->typedTexts().isEmpty()) {
+            typedInto.append(window);
+            pageNames.append(QLatin1Char('"') + window->windowTitle() + QLatin1Char('"'));
+        }
     }
-    if (unsaved.isEmpty())
+    if (unsaved.isEmpty() && typedInto.isEmpty())
         return true;
-    if (unsaved.size() == 1)
+    if (unsaved.size() == 1 && typedInto.isEmpty())
         return askToSave(*unsaved.first());
-    const QString question = QStringLiteral("%1 documents have unsaved changes: %2. Do you want to save them?")
-                                 .arg(unsaved.size())
-                                 .arg(names.join(QStringLiteral(", ")));
+    QString question;
+    if (typedInto.isEmpty()) {
+        question = QStringLiteral("%1 documents have unsaved changes: %2. Do you want to save them?")
+                       .arg(unsaved.size())
+                       .arg(names.join(QStringLiteral(", ")));
+    } else {
+        const QString pages = listed(pageNames);
+        if (unsaved.isEmpty())
+            question = QStringLiteral("The text you typed into %1 is not in a document yet. Do you want to go back "
+                                      "to it?")
+                           .arg(pages);
+        else
+            question = (unsaved.size() == 1 ? QStringLiteral("\"%1\" has unsaved changes").arg(names.first())
+                                            : QStringLiteral("%1 documents have unsaved changes (%2)")
+                                                  .arg(unsaved.size())
+                                                  .arg(names.join(QStringLiteral(", ")))) +
+                       QStringLiteral(", and the text you typed into %1 is not in a document yet. Do you want to "
+                                      "save the changes and go back to the text?")
+                           .arg(pages);
+    }
     switch (context_.dialogs.yesNoCancel(this, question)) {
-    case Dialogs::Choice::Yes:
+    case Dialogs::Choice::Yes: {
         for (const QPointer<frmDocument>& document : std::as_const(unsaved)) {
             if (document && isUnsaved(*document) && !saveToClose(*document))
                 return false;
         }
-        return true;
+        if (typedInto.isEmpty())
+            return true;
+        // Back to the page the user was on last of those holding the text.
+        const QList<QMdiSubWindow*> history = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (QMdiSubWindow* frame : history | std::views::reverse)
+            if (typedInto.contains(frame->widget())) {
+                workspace_->showMaximized(frame->widget());
+                break;
+            }
+        return false;
+    }
     case Dialogs::Choice::No:
         return true;
     case Dialogs::Choice::Cancel:
