@@ -37,6 +37,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTime>
 #include <QTimer>
@@ -86,6 +87,11 @@ QString lossQuestion(const QStringList& lost, const QString& path) {
     return QStringLiteral("This document came with %1 that Plotvane cannot keep. Saving over \"%2\" will remove "
                           "them. Save anyway?")
         .arg(listed(lost), path);
+}
+
+// What the user is told when a file written for them, as an export or as printed pages, could not be written.
+QString notWritten(const QString& path, const char* done, const QString& why) {
+    return QStringLiteral("The file \"%1\" could not be %2: %3.").arg(path, QLatin1String(done), why);
 }
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
@@ -639,8 +645,7 @@ void frmMain::mnuFileExport_Click() {
             failure = writeWholeFile(path, bytes);
     }
     if (!failure.isEmpty())
-        context_.dialogs.messageBox(this,
-                                    QStringLiteral("The file \"%1\" could not be exported: %2.").arg(path, failure));
+        context_.dialogs.messageBox(this, notWritten(path, "exported", failure));
 }
 
 void frmMain::mnuFileExportBible_Click() {
@@ -766,6 +771,18 @@ void frmMain::mnuFilePrint_Click() {
     QPrinter printer(QPrinter::HighResolution);
     if (!context_.dialogs.print(this, printer, {QStringLiteral("Print"), box->textCursor().hasSelection()}))
         return;
+    // Pages printed to a PDF file go into a file of their own first, then into the chosen file as an export is
+    // written: a folder that is missing or cannot be written is told with the reason, and a file already there is
+    // replaced only by a whole new one.
+    const QString pdfFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QTemporaryFile spool;
+    if (!pdfFile.isEmpty()) {
+        if (!spool.open()) {
+            context_.dialogs.messageBox(this, notWritten(pdfFile, "written", spool.errorString()));
+            return;
+        }
+        printer.setOutputFileName(spool.fileName());
+    }
     // Prints the selection or everything, as the user chose in the dialog. The text is laid out for the page first,
     // under the wait cursor; then a progress box counts the pages, when there are several, and lets the user
     // cancel.
@@ -777,7 +794,7 @@ void frmMain::mnuFilePrint_Click() {
     };
     const auto cursorBack = qScopeGuard(stopWaiting);
     std::unique_ptr<Dialogs::Progress> progress;
-    box->printPages(printer, [&](int done, int pages) {
+    const bool whole = box->printPages(printer, [&](int done, int pages) {
         stopWaiting();
         if (pages < 2)
             return true; // a single page has nothing to count
@@ -788,6 +805,24 @@ void frmMain::mnuFilePrint_Click() {
         progress->setValue(done);
         return !progress->cancelled();
     });
+    if (pdfFile.isEmpty() || (progress && progress->cancelled()))
+        return;
+    stopWaiting();
+    QFile printed(spool.fileName());
+    QString failure;
+    QByteArray pdf;
+    if (!whole)
+        failure = QStringLiteral("the pages could not be made");
+    else if (!printed.open(QIODevice::ReadOnly))
+        failure = printed.errorString();
+    else
+        pdf = printed.readAll();
+    // None: there was no selection to print. Cut off before its end: the temporary folder's disk is full.
+    if (!pdf.isEmpty())
+        failure = pdf.right(16).contains("%%EOF") ? writeWholeFile(pdfFile, pdf)
+                                                  : QStringLiteral("the disk took no more data");
+    if (!failure.isEmpty())
+        context_.dialogs.messageBox(this, notWritten(pdfFile, "written", failure));
 }
 
 void frmMain::applyAttribute(const QString& key) {
