@@ -133,6 +133,14 @@ QWidget* Form1::openWindow(frmMain& main, const QString& key) {
     return nullptr;
 }
 
+QStringList Form1::windowKeys() {
+    QStringList keys;
+    for (const Button& row : buttons)
+        if (row.target.key)
+            keys << row.target.key();
+    return keys;
+}
+
 void Form1::click(const Button& button) {
     Workspace& workspace = main_.workspace();
     switch (button.action) {

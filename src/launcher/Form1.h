@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 namespace plotvane {
@@ -22,6 +23,8 @@ public:
     // The wizard page or tutorial kept under `key` (its class name), created hidden on first use; null for a key no
     // window of the program has.
     static QWidget* openWindow(frmMain& main, const QString& key);
+    // The keys of every window the program keeps once, menu buttons' windows first, then the pages.
+    static QStringList windowKeys();
 
     // Creates (on first use) and returns a window the program keeps once.
     using Opener = QWidget* (*)(frmMain&);

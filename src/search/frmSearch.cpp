@@ -23,11 +23,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <limits>
 
 namespace plotvane {
@@ -38,6 +40,9 @@ namespace {
 QString counted(int count, const char* one, const char* many) {
     return QLocale().toString(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
 }
+
+// How long the status bar says that a match is no longer where the search found it.
+constexpr int goneMessageMs = 10000;
 
 QCheckBox* checkBox(QWidget* window, const char* name, const QString& caption, const QString& tip) {
     auto* box = new QCheckBox(caption, window);
@@ -58,7 +63,7 @@ frmSearch::frmSearch(frmMain& main)
                          QStringLiteral("Read the text to find as a regular expression"))),
       chkOpenWindows_(checkBox(this, "chkOpenWindows", QStringLiteral("Include &open windows"),
                                QStringLiteral("Also search the text of the open document windows, saved or not"))),
-      cmdSearch_(new QPushButton(QStringLiteral("&Search"), this)),
+      cmdSearch_(new QPushButton(QStringLiteral("Se&arch"), this)),
       cmdStop_(new QPushButton(QStringLiteral("S&top"), this)), prgSearch_(new QProgressBar(this)),
       lblSearchStatus_(new QLabel(this)), lstResults_(new QTreeView(this)), results_(new search::Results(this)),
       search_(new search::DocumentSearch(this)) {
@@ -285,10 +290,10 @@ void frmSearch::openResult(const QModelIndex& index) {
             main_.setDocumentKind(document.kindTag);
     }
     main_.workspace().showMaximized(window);
-    selectMatch(*window, match);
+    selectMatch(*window, document, match);
 }
 
-void frmSearch::selectMatch(frmDocument& window, const search::Found& found) {
+void frmSearch::selectMatch(frmDocument& window, const search::Document& searched, const search::Found& found) {
     RichTextBox* box = window.rtfText();
     QTextDocument* text = box->document();
     QTextCursor cursor(text);
@@ -299,10 +304,24 @@ void frmSearch::selectMatch(frmDocument& window, const search::Found& found) {
         cursor.setPosition(int(end), QTextCursor::KeepAnchor);
         there = rtf::asPlainText(cursor.selectedText()) == found.text;
     }
-    // The document changed since the search: the first place the text is found now, if it still is.
+    // The document changed since the search: the place nearest the match's where the text is found now; if it is
+    // found nowhere, the caret goes where the match was and the status bar says so.
     if (!there) {
-        const QTextCursor again = text->find(found.text, 0, QTextDocument::FindCaseSensitively);
-        cursor = again.isNull() ? QTextCursor(text) : again;
+        const int was = int(std::min<qsizetype>(found.match.start, text->characterCount() - 1));
+        const QTextCursor after = text->find(found.text, was, QTextDocument::FindCaseSensitively);
+        const QTextCursor before =
+            text->find(found.text, was, QTextDocument::FindCaseSensitively | QTextDocument::FindBackward);
+        if (after.isNull() && before.isNull()) {
+            cursor = QTextCursor(text);
+            cursor.setPosition(was);
+            main_.statusBar()->showMessage(QStringLiteral("\"%1\" is no longer in \"%2\": it changed after the search.")
+                                               .arg(found.text, searched.name),
+                                           goneMessageMs);
+        } else if (after.isNull() || before.isNull()) {
+            cursor = after.isNull() ? before : after;
+        } else {
+            cursor = after.selectionStart() - was <= was - before.selectionStart() ? after : before;
+        }
     }
     box->setTextCursor(cursor);
     box->setFocus();

@@ -39,7 +39,7 @@ private:
     void showStatus();
     void searchEnded(bool stopped);
     search::Places places();
-    void selectMatch(frmDocument& document, const search::Found& found);
+    void selectMatch(frmDocument& document, const search::Document& searched, const search::Found& found);
 
     frmMain& main_;
     QLineEdit* txtQuery_;

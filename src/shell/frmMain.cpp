@@ -38,6 +38,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTime>
 #include <QTimer>
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <utility>
 
 namespace plotvane {
@@ -86,6 +88,11 @@ QString lossQuestion(const QStringList& lost, const QString& path) {
     return QStringLiteral("This document came with %1 that Plotvane cannot keep. Saving over \"%2\" will remove "
                           "them. Save anyway?")
         .arg(listed(lost), path);
+}
+
+// What the user is told when a file written for them, as an export or as printed pages, could not be written.
+QString notWritten(const QString& path, const char* done, const QString& why) {
+    return QStringLiteral("The file \"%1\" could not be %2: %3.").arg(path, QLatin1String(done), why);
 }
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
@@ -355,6 +362,9 @@ void frmMain::createFindBar() {
     column->addWidget(findBar_);
     setCentralWidget(client);
     connect(area_, &QMdiArea::subWindowActivated, findBar_, &FindBar::targetChanged);
+    // With no document window to act on, the bar is greyed: the keys it underlines then belong to the window in
+    // front (the database window's Alt+D is its Delete, not the bar's Find box).
+    connect(area_, &QMdiArea::subWindowActivated, findBar_, [this] { findBar_->setEnabled(activeDocument()); });
 }
 
 void frmMain::showWordCount() {
@@ -637,8 +647,7 @@ void frmMain::mnuFileExport_Click() {
             failure = writeWholeFile(path, bytes);
     }
     if (!failure.isEmpty())
-        context_.dialogs.messageBox(this,
-                                    QStringLiteral("The file \"%1\" could not be exported: %2.").arg(path, failure));
+        context_.dialogs.messageBox(this, notWritten(path, "exported", failure));
     else if (!unfound.isEmpty())
         context_.dialogs.messageBox(this, PdfText::message(unfound));
 }
@@ -766,6 +775,18 @@ void frmMain::mnuFilePrint_Click() {
     QPrinter printer(QPrinter::HighResolution);
     if (!context_.dialogs.print(this, printer, {QStringLiteral("Print"), box->textCursor().hasSelection()}))
         return;
+    // Pages printed to a PDF file go into a file of their own first, then into the chosen file as an export is
+    // written: a folder that is missing or cannot be written is told with the reason, and a file already there is
+    // replaced only by a whole new one.
+    const QString pdfFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QTemporaryFile spool;
+    if (!pdfFile.isEmpty()) {
+        if (!spool.open()) {
+            context_.dialogs.messageBox(this, notWritten(pdfFile, "written", spool.errorString()));
+            return;
+        }
+        printer.setOutputFileName(spool.fileName());
+    }
     // Prints the selection or everything, as the user chose in the dialog. The text is laid out for the page first,
     // under the wait cursor; then a progress box counts the pages, when there are several, and lets the user
     // cancel.
@@ -777,7 +798,7 @@ void frmMain::mnuFilePrint_Click() {
     };
     const auto cursorBack = qScopeGuard(stopWaiting);
     std::unique_ptr<Dialogs::Progress> progress;
-    const bool printed = box->printPages(printer, [&](int done, int pages) {
+    const bool whole = box->printPages(printer, [&](int done, int pages) {
         stopWaiting();
         if (pages < 2)
             return true; // a single page has nothing to count
@@ -788,11 +809,31 @@ void frmMain::mnuFilePrint_Click() {
         progress->setValue(done);
         return !progress->cancelled();
     });
-    // Once the pages are out, the user learns of the characters printed as boxes, as printPages prints them.
+    const bool cancelled = progress && progress->cancelled();
     progress.reset();
     stopWaiting();
-    if (!printed)
+    if (cancelled || (!whole && pdfFile.isEmpty()))
         return;
+    if (!pdfFile.isEmpty()) {
+        QFile printed(spool.fileName());
+        QString failure;
+        QByteArray pdf;
+        if (!whole)
+            failure = QStringLiteral("the pages could not be made");
+        else if (!printed.open(QIODevice::ReadOnly))
+            failure = printed.errorString();
+        else
+            pdf = printed.readAll();
+        // None: there was no selection to print. Cut off before its end: the temporary folder's disk is full.
+        if (!pdf.isEmpty())
+            failure = pdf.right(16).contains("%%EOF") ? writeWholeFile(pdfFile, pdf)
+                                                      : QStringLiteral("the disk took no more data");
+        if (!failure.isEmpty()) {
+            context_.dialogs.messageBox(this, notWritten(pdfFile, "written", failure));
+            return;
+        }
+    }
+    // Once the pages are out, the user learns of the characters printed as boxes, as printPages prints them.
     PdfText printedText;
     printedText.prepare(printer.printRange() == QPrinter::Selection ? box->textCursor().selectedText()
                                                                     : box->document()->toPlainText());
@@ -863,31 +904,70 @@ bool frmMain::childWindowsAgreeToClose() {
 }
 
 // Asks once about every document window that holds what was never saved, hidden ones included (the default document
-// window a generator hid). Yes saves them one after the other and stops at the first save that does not happen.
+// window a generator hid), and every wizard page or tutorial holding text the user typed and has not yet turned into
+// a document. Yes saves the documents one after the other and stops at the first save that does not happen; with such
+// pages, the program then stays open with the last of them the user was on in front, as their text can only be kept
+// by finishing them. No discards everything; Cancel keeps everything.
 bool frmMain::documentsAgreeToClose() {
     QList<QPointer<frmDocument>> unsaved;
     QStringList names;
+    QList<QPointer<QWidget>> typedInto;
+    QStringList pageNames;
     for (QMdiSubWindow* frame : area_->subWindowList()) {
-        auto* document = qobject_cast<frmDocument*>(frame->widget());
+        QWidget* window = frame->widget();
+        auto* document = qobject_cast<frmDocument*>(window);
         if (document && isUnsaved(*document)) {
             unsaved.append(document);
             names.append(document->windowTitle());
         }
+        // The boxes the recovery journal keeps are those that hold typed work.
+        const auto* boxes = dynamic_cast<const JournaledBoxes*>(window);
+        if (boxes && !boxes->typedTexts().isEmpty()) {
+            typedInto.append(window);
+            pageNames.append(QLatin1Char('"') + window->windowTitle() + QLatin1Char('"'));
+        }
     }
-    if (unsaved.isEmpty())
+    if (unsaved.isEmpty() && typedInto.isEmpty())
         return true;
-    if (unsaved.size() == 1)
+    if (unsaved.size() == 1 && typedInto.isEmpty())
         return askToSave(*unsaved.first());
-    const QString question = QStringLiteral("%1 documents have unsaved changes: %2. Do you want to save them?")
-                                 .arg(unsaved.size())
-                                 .arg(names.join(QStringLiteral(", ")));
+    QString question;
+    if (typedInto.isEmpty()) {
+        question = QStringLiteral("%1 documents have unsaved changes: %2. Do you want to save them?")
+                       .arg(unsaved.size())
+                       .arg(names.join(QStringLiteral(", ")));
+    } else {
+        const QString pages = listed(pageNames);
+        if (unsaved.isEmpty())
+            question = QStringLiteral("The text you typed into %1 is not in a document yet. Do you want to go back "
+                                      "to it?")
+                           .arg(pages);
+        else
+            question = (unsaved.size() == 1 ? QStringLiteral("\"%1\" has unsaved changes").arg(names.first())
+                                            : QStringLiteral("%1 documents have unsaved changes (%2)")
+                                                  .arg(unsaved.size())
+                                                  .arg(names.join(QStringLiteral(", ")))) +
+                       QStringLiteral(", and the text you typed into %1 is not in a document yet. Do you want to "
+                                      "save the changes and go back to the text?")
+                           .arg(pages);
+    }
     switch (context_.dialogs.yesNoCancel(this, question)) {
-    case Dialogs::Choice::Yes:
+    case Dialogs::Choice::Yes: {
         for (const QPointer<frmDocument>& document : std::as_const(unsaved)) {
             if (document && isUnsaved(*document) && !saveToClose(*document))
                 return false;
         }
-        return true;
+        if (typedInto.isEmpty())
+            return true;
+        // Back to the page the user was on last of those holding the text.
+        const QList<QMdiSubWindow*> history = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (QMdiSubWindow* frame : history | std::views::reverse)
+            if (typedInto.contains(frame->widget())) {
+                workspace_->showMaximized(frame->widget());
+                break;
+            }
+        return false;
+    }
     case Dialogs::Choice::No:
         return true;
     case Dialogs::Choice::Cancel:

@@ -186,7 +186,7 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
         previous = arrow;
     }
 
-    auto* lblSearch = new QLabel(QStringLiteral("&Search:"), this);
+    auto* lblSearch = new QLabel(QStringLiteral("Sea&rch:"), this);
     lblSearch->setObjectName(QStringLiteral("lblSearch"));
     lblSearch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblSearch->setGeometry(8, searchTop, labelWidth, 19);
@@ -205,7 +205,7 @@ PlotvaneGMLDatabase::PlotvaneGMLDatabase(frmMain& main)
     previous = txtSearch_;
     const Button transfers[] = {
         {"cmdImport", "&Import...", 584, 97, &PlotvaneGMLDatabase::cmdImport_Click},
-        {"cmdExport", "&Export...", 688, 97, &PlotvaneGMLDatabase::cmdExport_Click},
+        {"cmdExport", "E&xport...", 688, 97, &PlotvaneGMLDatabase::cmdExport_Click},
     };
     for (const Button& button : transfers) {
         auto* command = new QPushButton(QString::fromUtf8(button.caption), this);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QStringDecoder>
 #include <QTextEdit>
 
 namespace plotvane {
@@ -26,20 +27,41 @@ const QString section = QStringLiteral("Spelling");
 const QString onKey = QStringLiteral("CheckAsYouType");
 const QString languageKey = QStringLiteral("Language");
 
-// The words of a personal dictionary file, or none when there is no such file; false when it cannot be read.
-bool readWords(const QString& path, QStringList& words) {
+// The bytes of a personal dictionary file, none when there is no such file; false when it cannot be read.
+bool readPersonalFile(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.exists())
         return true;
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString word = line.trimmed();
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// The words of a personal dictionary, one a line. Plotvane writes UTF-8; a line that is not UTF-8 was written by
+// another program or by hand, most likely in Latin-1, and is read so rather than turned into replacement characters.
+// Blank lines and the spaces and CRs around a word are passed over.
+QStringList personalWords(const QByteArray& bytes) {
+    QStringList words;
+    for (const QByteArray& line : bytes.split('\n')) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString word = utf8(line);
+        if (utf8.hasError())
+            word = QString::fromLatin1(line);
+        word = word.trimmed();
         if (!word.isEmpty())
             words << word;
     }
-    return file.error() == QFileDevice::NoError;
+    return words;
+}
+
+// The words of a personal dictionary file, or none when there is no such file; false when it cannot be read.
+bool readWords(const QString& path, QStringList& words) {
+    QByteArray bytes;
+    if (!readPersonalFile(path, bytes))
+        return false;
+    words = personalWords(bytes);
+    return true;
 }
 
 bool installed(const QList<DictionaryFiles>& dictionaries, const QString& name) {
@@ -219,15 +241,19 @@ QStringList Spelling::suggestions(const QString& word) const {
 }
 
 void Spelling::addToDictionary(const QString& word) {
-    QStringList words;
+    QByteArray bytes;
     QString why;
-    if (!readWords(personalFile_, words)) {
+    if (!readPersonalFile(personalFile_, bytes)) {
         why = QStringLiteral("it cannot be read");
-    } else {
-        if (!words.contains(word))
-            words << word;
+    } else if (!personalWords(bytes).contains(word)) {
+        // The word goes at the end, with the file's own line breaks; every byte already there stays as it is.
+        const qsizetype firstBreak = bytes.indexOf('\n');
+        const QByteArray lineBreak = firstBreak > 0 && bytes.at(firstBreak - 1) == '\r' ? "\r\n" : "\n";
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += lineBreak;
+        bytes += word.toUtf8() + lineBreak;
         const QString folder = QFileInfo(personalFile_).absolutePath();
-        why = QDir().mkpath(folder) ? writeWholeFile(personalFile_, (words.join(QLatin1Char('\n')) + u'\n').toUtf8())
+        why = QDir().mkpath(folder) ? writeWholeFile(personalFile_, bytes)
                                     : QStringLiteral("the folder \"%1\" cannot be made").arg(folder);
     }
     if (why.isEmpty()) {

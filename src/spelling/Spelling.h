@@ -31,8 +31,9 @@ class CheckedBox;
 //
 // The dictionaries are Hunspell's .aff/.dic pairs in one folder (the system's, /usr/share/hunspell, by default); the
 // one in use is loaded on a thread of its own the first time a box needs it. Words the user adds go into the personal
-// dictionary, "dictionary.txt" in the program's data folder (UTF-8, one word a line), which is read with every
-// dictionary loaded. Whether spelling is checked and in which language are kept in the settings file, section
+// dictionary, "dictionary.txt" in the program's data folder (UTF-8, one word a line; a line in another encoding is
+// read as Latin-1; a new word is added at the end, the lines already there kept byte for byte), which is read with
+// every dictionary loaded. Whether spelling is checked and in which language are kept in the settings file, section
 // "Spelling".
 class Spelling : public QObject {
     Q_OBJECT

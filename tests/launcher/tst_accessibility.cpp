@@ -1,5 +1,6 @@
 // Every window as a screen reader and a keyboard user meet it: each control that takes the focus has a name (and its
-// tooltip as its description), and Tab reaches it.
+// tooltip as its description), and Tab reaches it; each key a caption underlines is that control's alone and does
+// what the control does.
 
 #include "Find.h"
 #include "ShellFixture.h"
@@ -10,11 +11,16 @@
 #include "shell/frmAbout.h"
 #include "shell/frmDocument.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSet>
+#include <QSignalSpy>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -77,6 +83,62 @@ QWidget* open(ShellFixture& f, const QString& name) {
     return window;
 }
 
+// The key a caption underlines, pressed with Alt ("E&xport..." gives Alt+X); empty when it underlines none.
+QKeySequence accessKey(const QString& caption) {
+    return QKeySequence::mnemonic(caption);
+}
+
+QString captionOf(const QWidget* control) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control); label && label->buddy())
+        return label->text();
+    return {};
+}
+
+// The controls below `root` whose access key the user can press now (shown and enabled): buttons, and labels that
+// lead to a box. In the order they were made, which is the same each time a window is made.
+QList<QWidget*> keyed(const QWidget* root) {
+    QList<QWidget*> found;
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (child->isVisible() && child->isEnabled() && !accessKey(captionOf(child)).isEmpty())
+            found << child;
+    return found;
+}
+
+// The access keys the main window answers besides those of the active child window `window`: the menu bar's, and
+// those of the controls outside every child window (the find bar), as "Alt+E (&Edit)".
+QMultiHash<QKeySequence, QString> mainWindowKeys(frmMain& main, const QWidget* window) {
+    QMultiHash<QKeySequence, QString> keys;
+    for (const QAction* menu : main.menuBar()->actions())
+        if (!accessKey(menu->text()).isEmpty())
+            keys.insert(accessKey(menu->text()), QStringLiteral("the menu bar's ") + menu->text());
+    for (const QWidget* control : keyed(&main)) {
+        bool inChild = control == window || window->isAncestorOf(control);
+        for (const QWidget* up = control; up && !inChild; up = up->parentWidget())
+            inChild = qobject_cast<const QMdiSubWindow*>(up);
+        if (!inChild)
+            keys.insert(accessKey(captionOf(control)), described(control) + QLatin1Char(' ') + captionOf(control));
+    }
+    return keys;
+}
+
+// The window `name` opened after Edit > Replace over a document window: the find bar, with all its controls, is there
+// to clash with the window's keys.
+QWidget* openBesideFindBar(ShellFixture& f, const QString& name) {
+    f.main->CreateDocumentWindow();
+    f.trigger(QStringLiteral("mnuEditReplace"));
+    return name == QLatin1String("findBar") ? find<QWidget>(f.main.get(), "findBar") : open(f, name);
+}
+
+// Every window of the menu form's list, and the find bar, which lives in the main window itself.
+QStringList keyedWindows() {
+    QStringList names = Form1::windowKeys();
+    names.prepend(QStringLiteral("Form1"));
+    names << QStringLiteral("findBar");
+    return names;
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -92,6 +154,12 @@ private slots:
                                  "tuttex",   "tutmagifyg",  "tutmcsam", "tottod",    "PlotvaneGMLDatabase",
                                  "frmAbout", "frmDocument", "frmBible", "frmSearch", "findBar"})
             QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void keyedWindows_data() {
+        QTest::addColumn<QString>("window");
+        for (const QString& name : keyedWindows())
+            QTest::newRow(qPrintable(name)) << name;
     }
 
     void everyControlHasANameAndItsTooltip_data() { windows_data(); }
@@ -147,6 +215,83 @@ private slots:
                 missed << described(control);
         QVERIFY2(missed.isEmpty(),
                  qPrintable(QStringLiteral("Tab never reaches: ") + missed.join(QStringLiteral(", "))));
+    }
+
+    // Alt and an underlined letter is the control's own: no menu of the main window and no other control of the same
+    // window takes it, whatever else the main window shows (the find bar).
+    void accessKeysAreTheirControlsOwn_data() { keyedWindows_data(); }
+    void accessKeysAreTheirControlsOwn() {
+        QFETCH(QString, window);
+        ShellFixture f;
+        QWidget* shown = openBesideFindBar(f, window);
+        QVERIFY(shown);
+        const QMultiHash<QKeySequence, QString> taken = mainWindowKeys(*f.main, shown);
+        QHash<QKeySequence, QString> own;
+        QStringList clashes;
+        for (const QWidget* control : keyed(shown)) {
+            const QKeySequence key = accessKey(captionOf(control));
+            const QString named = described(control) + QLatin1Char(' ') + captionOf(control);
+            for (const QString& other : taken.values(key))
+                clashes << named + QStringLiteral(" against ") + other;
+            if (own.contains(key))
+                clashes << named + QStringLiteral(" against ") + own.value(key);
+            own.insert(key, named);
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+    }
+
+    // Each control with an access key, in every window that has them.
+    void accessKeyDoesWhatItsControlDoes_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        for (const QString& window : keyedWindows()) {
+            ShellFixture f;
+            const QList<QWidget*> controls = keyed(openBesideFindBar(f, window));
+            for (int i = 0; i < controls.size(); ++i)
+                QTest::addRow("%s %s", qPrintable(window), qPrintable(captionOf(controls[i])))
+                    << window << i << captionOf(controls[i]);
+        }
+    }
+    // Alt and the key clicks the button or ticks the box, or puts the focus into the label's box; no menu opens
+    // and Show Menu does not bring the menu form forward.
+    void accessKeyDoesWhatItsControlDoes() {
+        QFETCH(QString, window);
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        ShellFixture f;
+        QWidget* shown = openBesideFindBar(f, window);
+        QVERIFY(shown);
+        QWidget* control = keyed(shown).value(index);
+        QVERIFY(control);
+        QCOMPARE(captionOf(control), caption);
+        auto* label = qobject_cast<QLabel*>(control);
+        QWidget* target = label ? label->buddy() : control;
+        // The focus starts elsewhere in the window, so that only the key can have brought it.
+        for (QWidget* other : focusable(shown))
+            if (other != target && other != target->focusProxy()) {
+                other->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        QVERIFY(QApplication::focusWidget() != target);
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        std::unique_ptr<QSignalSpy> clicked;
+        if (button)
+            clicked = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
+        QSignalSpy showMenu(f.action(QStringLiteral("mnuSM")), &QAction::triggered);
+
+        const QKeyCombination key = accessKey(caption)[0];
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+        QVERIFY2(!popup, "a menu of the main window opened");
+        QCOMPARE(showMenu.count(), 0);
+        if (button)
+            QTRY_COMPARE(clicked->count(), 1);
+        else
+            QTRY_VERIFY(target->hasFocus() || (target->focusProxy() && target->focusProxy()->hasFocus()));
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTreeView>
 
 #include <unistd.h>
@@ -325,6 +326,51 @@ private slots:
         QCOMPARE(int(f.documentWindows().size()), windows);
         QCOMPARE(f.main->activeDocument(), opened);
         QCOMPARE(box->textCursor().selectedText(), QStringLiteral("lighthouse"));
+    }
+
+    // The file changed after the search: the match is selected where it is now, nearest to where it was; a match
+    // that is gone leaves the caret where it was, and the status bar says so.
+    void aResultWhoseFileChangedOpensNearItsPlace_data() {
+        QTest::addColumn<QString>("now");      // the file's text when the result is opened
+        QTest::addColumn<int>("selectedFrom"); // where the selection or caret is
+        QTest::addColumn<QString>("selected"); // what is selected
+        QTest::addColumn<QString>("message");  // on the status bar
+        const QString filler = QStringLiteral("Another line of the plan.\n").repeated(20);
+        const QString gone =
+            QStringLiteral("\"lighthouse\" is no longer in \"plan.gpln\": it changed after the search.");
+        QTest::newRow("moved, found again nearest its place")
+            << QStringLiteral("A lighthouse on the cover.\n") + filler + QStringLiteral("Now the lighthouse stands.")
+            << int(27 + filler.size() + 8) << QStringLiteral("lighthouse") << QString();
+        QTest::newRow("gone") << QStringLiteral("Intro.\n") + filler + QStringLiteral("The tower stands.")
+                              << int(7 + filler.size() + 4) << QString() << gone;
+        QTest::newRow("gone, the file now shorter") << QStringLiteral("Intro.") << 6 << QString() << gone;
+    }
+    void aResultWhoseFileChangedOpensNearItsPlace() {
+        QFETCH(QString, now);
+        QFETCH(int, selectedFrom);
+        QFETCH(QString, selected);
+        QFETCH(QString, message);
+        ShellFixture f;
+        const QString filler = QStringLiteral("Another line of the plan.\n").repeated(20);
+        const QString path = f.dataFolder() + QStringLiteral("/Game Plan Files/plan.gpln");
+        QVERIFY(writeFile(path, rtfOf(QStringLiteral("Intro.\n") + filler + QStringLiteral("The lighthouse stands."))));
+        QWidget* window = openSearch(f);
+        searchFor(window, QStringLiteral("lighthouse"));
+        QCOMPARE(rows(window).size(), 1);
+        QVERIFY(writeFile(path, rtfOf(now)));
+
+        QTreeView* list = results(window);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        frmDocument* opened = f.main->activeDocument();
+        QVERIFY(opened);
+        QCOMPARE(opened->windowTitle(), path);
+        const QTextCursor cursor = opened->rtfText()->textCursor();
+        QCOMPARE(cursor.selectedText(), selected);
+        QCOMPARE(cursor.selectionStart(), selectedFrom);
+        QCOMPARE(f.main->statusBar()->currentMessage(), message);
+        QVERIFY(opened->rtfText()->hasFocus());
     }
 
     void aResultInAnOpenWindowSelectsItThere() {

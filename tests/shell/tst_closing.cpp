@@ -351,6 +351,111 @@ private slots:
         QCOMPARE(programEnded.count(), 1);
     }
 
+    // Text typed into a wizard page or a tutorial and not yet made into a document is work: closing the program asks
+    // about it in the one question, beside the unsaved documents, naming each page by its title. No discards it all,
+    // Cancel keeps it all, Yes saves the documents and brings a page holding the text back to the front.
+    void closingTheProgramAsksAboutTextTypedIntoPages_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("wizard");   // "A history" typed into the design wizard's first page
+        QTest::addColumn<bool>("tutorial"); // "Keep them small" typed into the sprite tutorial's notes
+        QTest::addColumn<bool>("document"); // "Level one" typed into a new document window
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("question"); // empty: nothing is asked
+        QTest::addColumn<bool>("ended");
+        const QString tutorialOnly =
+            QStringLiteral("The text you typed into \"Tutorial On Making Sprites\" is not in a "
+                           "document yet. Do you want to go back to it?");
+        const QString all = QStringLiteral(
+            "\"Document 1\" has unsaved changes, and the text you typed into \"Create A Design Document Stage 1\" and "
+            "\"Tutorial On Making Sprites\" is not in a document yet. Do you want to save the changes and go back to "
+            "the text?");
+        QTest::newRow("a tutorial's notes, No discards them")
+            << "exit" << false << true << false << QStringList{"no"} << tutorialOnly << true;
+        QTest::newRow("a tutorial's notes, Cancel keeps them")
+            << "close box" << false << true << false << QStringList{"cancel"} << tutorialOnly << false;
+        QTest::newRow("a tutorial's notes, Yes goes back to them")
+            << "exit" << false << true << false << QStringList{"yes"} << tutorialOnly << false;
+        QTest::newRow("pages and a document, No discards all")
+            << "close box" << true << true << true << QStringList{"no"} << all << true;
+        QTest::newRow("pages and a document, Cancel keeps all")
+            << "exit" << true << true << true << QStringList{"cancel"} << all << false;
+        QTest::newRow("pages and a document, Yes saves it and goes back")
+            << "exit" << true << true << true << QStringList{"yes", "level.rtf"} << all << false;
+        QTest::newRow("a wizard page alone")
+            << "exit" << true << false << false << QStringList{"no"}
+            << "The text you typed into \"Create A Design Document Stage 1\" is not in a document yet. Do you want "
+               "to go back to it?"
+            << true;
+    }
+    void closingTheProgramAsksAboutTextTypedIntoPages() {
+        QFETCH(QString, how);
+        QFETCH(bool, wizard);
+        QFETCH(bool, tutorial);
+        QFETCH(bool, document);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, question);
+        QFETCH(bool, ended);
+        ShellFixture f;
+        QPointer<QLineEdit> history;
+        QPointer<RichTextBox> notes;
+        QPointer<frmDocument> level;
+        if (wizard) {
+            f.trigger("mnuSM");
+            click(find<QWidget>(f.main.get(), "Form1"), "Command1");
+            history = find<QLineEdit>(find<QWidget>(f.main.get(), "CADD"), "Text2");
+            type(history, QStringLiteral("A history"));
+        }
+        if (tutorial) {
+            f.trigger("mnuSM");
+            click(find<QWidget>(f.main.get(), "Form1"), "Command2");
+            notes = find<RichTextBox>(find<QWidget>(f.main.get(), "tutsprite"), "RichTextBox2");
+            type(notes, QStringLiteral("Keep them small"));
+        }
+        if (document) {
+            f.trigger("mnuFileNew");
+            level = f.main->activeDocument();
+            type(level->rtfText(), QStringLiteral("Level one"));
+        }
+        for (const QString& answer : answers)
+            f.dialogs.answer(answer.endsWith(QLatin1String(".rtf")) ? f.dir.filePath(answer) : answer);
+        QSignalSpy programEnded(f.main.get(), &frmMain::programEnded);
+
+        closeMainWindow(f, how);
+        letClosedWindowsGo();
+        QCOMPARE(f.dialogs.calls(Kind::YesNoCancel).size(), 1);
+        QCOMPARE(f.dialogs.calls().first().text, question);
+        QCOMPARE(programEnded.count(), ended ? 1 : 0);
+        QCOMPARE(f.main->isVisible(), !ended);
+        if (ended)
+            return;
+        // Nothing typed was lost; Yes saved the document and shows a page holding the text.
+        if (wizard)
+            QCOMPARE(history->text(), QStringLiteral("A history"));
+        if (tutorial)
+            QCOMPARE(notes->toPlainText(), QStringLiteral("Keep them small"));
+        if (document)
+            QCOMPARE(level->rtfText()->text(), QStringLiteral("Level one"));
+        if (answers.first() == QLatin1String("yes")) {
+            if (document)
+                QCOMPARE(savedText(f.dir.filePath(QStringLiteral("level.rtf"))), QStringLiteral("Level one"));
+            QVERIFY(shownMaximisedInFront(f, find<QWidget>(f.main.get(), tutorial ? "tutsprite" : "CADD")));
+        }
+    }
+
+    // Text the user typed and then deleted, or text a page was given by the program, is nothing to ask about.
+    void pagesWithoutTypedTextAreNotAskedAbout() {
+        ShellFixture f;
+        f.trigger("mnuSM");
+        click(find<QWidget>(f.main.get(), "Form1"), "Command2");
+        auto* notes = find<RichTextBox>(find<QWidget>(f.main.get(), "tutsprite"), "RichTextBox2");
+        type(notes, QStringLiteral("x"));
+        QTest::keyClick(notes, Qt::Key_Backspace);
+        QSignalSpy programEnded(f.main.get(), &frmMain::programEnded);
+        f.trigger("mnuFileExit");
+        QVERIFY(f.dialogs.calls().isEmpty());
+        QCOMPARE(programEnded.count(), 1);
+    }
+
     // Cancelling the end of the program keeps the recovery copies of the windows kept; a normal end removes them.
     void cancellingTheEndKeepsTheRecoveryCopies() {
         ShellFixture f;

@@ -1,5 +1,6 @@
 // The Edit commands and the clipboard, the toolbar's attribute and alignment buttons and the state they show.
 
+#include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
@@ -19,6 +20,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
+
+#include <memory>
+
+#include <unistd.h>
 
 using namespace plotvane;
 using namespace plotvane::test;
@@ -516,6 +521,55 @@ private slots:
         QCOMPARE(f.dialogs.calls(ScriptedDialogs::Kind::Print).size(), 1);
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(f.dialogs.calls(ScriptedDialogs::Kind::MessageBox).isEmpty());
+    }
+
+    // Printing to a PDF file that cannot be written tells the user the file and the reason, as File > Export does,
+    // and leaves nothing where the file should have been.
+    void printingToAFileThatCannotBeWrittenSaysWhy_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no such folder") << "missing";
+        QTest::newRow("a file where the folder should be") << "file";
+        QTest::newRow("folder not writable") << "read-only";
+        QTest::newRow("disk full") << "full";
+    }
+    void printingToAFileThatCannotBeWrittenSaysWhy() {
+        QFETCH(QString, failure);
+        if (failure == QLatin1String("read-only") && ::geteuid() == 0)
+            QSKIP("the superuser writes into any folder");
+        ShellFixture f;
+        RichTextBox* box = f.newDocument();
+        QTest::keyClicks(box, QStringLiteral("First line"));
+        const QString out = f.dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QString folder = out;
+        if (failure == QLatin1String("missing"))
+            folder += QStringLiteral("/not here");
+        if (failure == QLatin1String("file")) {
+            folder += QStringLiteral("/a file");
+            QVERIFY(writeFile(folder, "not a folder"));
+        }
+        if (failure == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner));
+        const QString pdf = folder + QStringLiteral("/printed.pdf");
+        f.dialogs.setPrintFile(pdf);
+        f.dialogs.answer(QStringLiteral("print"));
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (failure == QLatin1String("full"))
+                limit = std::make_unique<FileSizeLimit>(100);
+            f.trigger("mnuFilePrint");
+        }
+        QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QList<ScriptedDialogs::Call> messages = f.dialogs.calls(ScriptedDialogs::Kind::MessageBox);
+        QCOMPARE(messages.size(), 1);
+        const QString prefix = QStringLiteral("The file \"%1\" could not be written: ").arg(pdf);
+        QVERIFY2(messages.first().text.startsWith(prefix) && messages.first().text.size() > prefix.size() + 5,
+                 qPrintable(messages.first().text));
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                 failure == QLatin1String("file") ? QStringList{QStringLiteral("a file")} : QStringList());
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void toolbarFollowsTheCharacterAttributesOfTheSelection_data() {

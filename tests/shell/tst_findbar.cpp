@@ -441,16 +441,18 @@ private slots:
         QTRY_COMPARE(status(f), QStringLiteral("1 of 1"));
         QCOMPARE(selection(first), QStringLiteral("0-4 tide"));
 
-        f.trigger("mnuSM"); // the menu form in front
+        f.trigger("mnuSM"); // the menu form in front: the bar is greyed
         QVERIFY(qobject_cast<Form1*>(f.main->workspace().activeWindow()));
+        QVERIFY(!findBar(f)->isEnabled());
         for (const char* command : {"mnuEditFindNext", "mnuEditFindPrevious", "mnuEditUndo", "mnuEditRedo"})
             f.trigger(command);
-        click(f.main.get(), "cmdFindNext");
-        f.main->findChild<QPushButton*>(QStringLiteral("cmdReplaceAll"))->click();
         QCOMPARE(selection(second), QStringLiteral("15-19 tide"));
         QCOMPARE(second->toPlainText(), QStringLiteral("no match here, tide"));
         QCOMPARE(first->toPlainText(), QStringLiteral("tide and tide"));
+        f.main->workspace().showMaximized(f.documentWindows().last());
+        QVERIFY(findBar(f)->isEnabled());
         click(f.main.get(), "cmdFindClose");
+        f.trigger("mnuSM");
         f.trigger("mnuEditFind");
         f.trigger("mnuEditReplace");
         QVERIFY(findBar(f)->isHidden());

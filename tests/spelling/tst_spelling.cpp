@@ -397,6 +397,48 @@ private slots:
         QCOMPARE(marked(again).contains(QStringLiteral("Zorblax")), markedNextRun);
     }
 
+    // A personal dictionary written by another program or by hand keeps every line as it was when a word is added:
+    // its encoding, its line breaks, its blank lines; the word goes at the end. Its words are known, one that is not
+    // UTF-8 (Latin-1) included.
+    void addingAWordKeepsThePersonalDictionaryAsItWas_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("known"); // a word of the file that the dictionary does not have
+        QTest::newRow("Latin-1, CR LF, a blank line")
+            << QByteArray("\xe5lesund\r\n\r\nGrok\r\n") << QByteArray("\xe5lesund\r\n\r\nGrok\r\nZorblax\r\n")
+            << QStringLiteral("\u00e5lesund");
+        QTest::newRow("UTF-8, no line break at the end")
+            << QByteArray("Grok\nna\xc3\xafvet") << QByteArray("Grok\nna\xc3\xafvet\nZorblax\n")
+            << QStringLiteral("na\u00efvet");
+        QTest::newRow("Latin-1 and UTF-8 lines")
+            << QByteArray("\xe5lesund\nna\xc3\xafvet\n") << QByteArray("\xe5lesund\nna\xc3\xafvet\nZorblax\n")
+            << QStringLiteral("\u00e5lesund na\u00efvet");
+    }
+    void addingAWordKeepsThePersonalDictionaryAsItWas() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, known);
+        SpellingFixture f({english});
+        QDir().mkpath(f.dataFolder());
+        writeFile(f.personalDictionary(), before);
+        f.start();
+        RichTextBox* box = f.newDocument();
+        typeText(box, QStringLiteral("Zorblax ") + known + QStringLiteral(" went home "));
+        QTRY_COMPARE(marked(box), QStringList{"Zorblax"});
+
+        QMenu* menu = rightClick(box, 2);
+        itemNamed(menu, QStringLiteral("mnuSpellingAdd"))->trigger();
+        menu->close();
+        QTRY_VERIFY(marked(box).isEmpty());
+        QCOMPARE(readFile(f.personalDictionary()), after);
+        QVERIFY(f.dialogs.calls().isEmpty());
+
+        f.start();
+        RichTextBox* again = f.newDocument();
+        typeText(again, known + QStringLiteral(" Zorblax zzxq "));
+        QTRY_COMPARE(marked(again), QStringList{"zzxq"});
+    }
+
     void unwritablePersonalDictionaryIsNamedAndTheWordIgnored_data() {
         QTest::addColumn<QString>("blocker"); // a folder where the file should be, or a file where its folder should
         QTest::newRow("a folder in its place") << "data/dictionary.txt";
