@@ -171,6 +171,7 @@ FindBar::~FindBar() {
     hunt_.aside.stop();
     // The work aside reports to this object: it must be done before the object goes.
     aside_.waitForDone();
+    marking_.waitForDone();
 }
 
 FindBar::AsideWork& FindBar::AsideWork::operator=(AsideWork&& other) noexcept {
@@ -504,7 +505,7 @@ void FindBar::huntAside() {
     for (;;) {
         const bool atStart = hunt_.block == hunt_.start;
         paragraphs.append({hunt_.block.text(), atStart, hunt_.wrapped});
-        hunt_.batch.append(hunt_.block);
+        hunt_.batch.append({hunt_.block, hunt_.wrapped});
         size += paragraphs.constLast().text.size();
         if (atStart && hunt_.wrapped) // the last paragraph to look in
             break;
@@ -532,12 +533,15 @@ void FindBar::huntAside() {
 
 // The find aside ended in the `index`th paragraph handed over, with `found`, or goes on after them (-1).
 void FindBar::huntedAside(const AsideWork::Flag& flag, qsizetype index, TextMatch found) {
-    if (!hunt_.running || !hunt_.aside.holds(flag) || !sync())
+    // Another window in front drops the find.
+    if (!sync() || !hunt_.running || !hunt_.aside.holds(flag))
         return;
     hunt_.aside.stop();
-    if (index >= 0)
-        huntEnded(found, hunt_.batch.at(index));
-    else
+    if (index >= 0) {
+        const auto [block, wrapped] = hunt_.batch.at(index);
+        hunt_.wrapped = wrapped;
+        huntEnded(found, block);
+    } else
         huntTimer_.start();
 }
 
@@ -850,7 +854,7 @@ void FindBar::markVisible() {
             break;
     }
     const AsideWork::Flag flag = marksAside_.start();
-    aside_.start([this, flag, pattern = pattern_, parts = std::move(parts)] {
+    marking_.start([this, flag, pattern = pattern_, parts = std::move(parts)] {
         QList<TextMatch> found;
         for (const ShownPart& part : parts) {
             pattern.forEach(part.text, [&](TextMatch match) {
@@ -870,7 +874,8 @@ void FindBar::markVisible() {
 
 // The matches looked for aside are back: marks them, unless the screen or the text changed meanwhile.
 void FindBar::showMarks(const AsideWork::Flag& flag, const QList<TextMatch>& found) {
-    if (!marksAside_.holds(flag) || !sync() || !isVisible())
+    // Another window in front drops the marks.
+    if (!sync() || !marksAside_.holds(flag) || !isVisible())
         return;
     marksAside_.stop();
     QTextDocument* document = box_->document();

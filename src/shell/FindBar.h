@@ -90,8 +90,8 @@ private:
         qsizetype offset = 0;
         QTextBlock block; // the paragraph to look in next
         bool wrapped = false;
-        AsideWork aside;         // paragraphs looked in on another thread
-        QList<QTextBlock> batch; // which they are
+        AsideWork aside;                          // paragraphs looked in on another thread
+        QList<std::pair<QTextBlock, bool>> batch; // which they are, and whether the find had gone round by them
     };
     // The count of the matches, paragraph by paragraph.
     struct Count {
@@ -176,8 +176,10 @@ private:
     QTimer recountTimer_;
     QTimer marksTimer_;
     AsideWork marksAside_;
-    // Where the matches to mark and the matches of long paragraphs are looked for.
+    // The threads where a regular expression's matches are counted and looked for as the user types, and those
+    // where the matches to mark are looked for, so that marks are never kept waiting behind a long count.
     QThreadPool aside_;
+    QThreadPool marking_;
 };
 
 } // namespace plotvane
