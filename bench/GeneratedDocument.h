@@ -169,4 +169,20 @@ inline QByteArray generatedBigRtf(qint64 bytes = bigRtfBytes) {
     return out;
 }
 
+// An RTF document that is one paragraph of at least `bytes` bytes: lines of a few runs each, as in
+// generatedBigRtf, joined by line breaks (\line). The same every time.
+inline QByteArray generatedLongParagraphRtf(qint64 bytes) {
+    QByteArray out;
+    out.reserve(bytes + 4096);
+    out += "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Liberation Serif;}}\n"
+           "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\n\\pard\\plain\\f0\\fs24 ";
+    detail::Writer writer(out);
+    while (out.size() < bytes) {
+        writer.runs(3);
+        out += "\\line\n";
+    }
+    out += "\\par }\n";
+    return out;
+}
+
 } // namespace plotvane::bench

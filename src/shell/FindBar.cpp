@@ -4,6 +4,7 @@
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <limits>
 #include <numeric>
@@ -32,6 +34,15 @@ constexpr qint64 countSliceMs = 4;
 constexpr int recountDelayMs = 250;
 // The most paragraphs whose matches are marked: more than a screen can show.
 constexpr int maxMarkedBlocks = 400;
+// The matches to mark are looked for in the lines shown and this many characters either side (the whole paragraph
+// when that is no longer), so that a match running onto the screen from above is seen whole and the words around
+// the lines shown are there for whole words, look-behinds and look-aheads.
+constexpr qsizetype marksMargin = 1000;
+// A paragraph longer than this is counted a part at a time (plain text; a regular expression is counted on another
+// thread, where a paragraph can take as long as it takes).
+constexpr qsizetype longParagraph = 20000;
+// The most characters of text handed to another thread at a time, to count or to find in.
+constexpr qsizetype asideBatch = 1 << 20;
 // Selected words longer than this do not go into the find box.
 constexpr int maxTakenSelection = 200;
 
@@ -152,6 +163,35 @@ FindBar::FindBar(std::function<RichTextBox*()> target, QWidget* parent)
     connect(&recountTimer_, &QTimer::timeout, this, &FindBar::restartCount);
     connect(&marksTimer_, &QTimer::timeout, this, &FindBar::markVisible);
     hide();
+}
+
+FindBar::~FindBar() {
+    marksAside_.stop();
+    count_.aside.stop();
+    hunt_.aside.stop();
+    // The work aside reports to this object: it must be done before the object goes.
+    aside_.waitForDone();
+    marking_.waitForDone();
+}
+
+FindBar::AsideWork& FindBar::AsideWork::operator=(AsideWork&& other) noexcept {
+    if (this != &other) {
+        stop();
+        stopped_ = std::move(other.stopped_);
+    }
+    return *this;
+}
+
+FindBar::AsideWork::Flag FindBar::AsideWork::start() {
+    stop();
+    stopped_ = std::make_shared<std::atomic<bool>>(false);
+    return stopped_;
+}
+
+void FindBar::AsideWork::stop() {
+    if (stopped_)
+        *stopped_ = true;
+    stopped_.reset();
 }
 
 void FindBar::open(bool withReplace) {
@@ -391,41 +431,118 @@ void FindBar::startHunt(Direction direction, Origin origin, int from) {
     continueHunt();
 }
 
+namespace {
+
+// What a find takes from one paragraph's text: going forward the first match from `offset`, going back the last
+// before it; back in the paragraph it started in after going round the text, only what lies on the other side.
+TextMatch matchInParagraph(const SearchPattern& pattern, const QString& text, bool forward, bool atStart, bool wrapped,
+                           qsizetype offset) {
+    TextMatch found;
+    if (forward) {
+        found = pattern.next(text, atStart && !wrapped ? offset : 0);
+        // Back in the paragraph it started in: only what lies before the start is left.
+        if (atStart && wrapped && found.start >= offset)
+            found = {};
+    } else {
+        found = pattern.previous(text, atStart && !wrapped ? offset : text.size() + 1);
+        if (atStart && wrapped && found.start < offset)
+            found = {};
+    }
+    return found;
+}
+
+} // namespace
+
 void FindBar::continueHunt() {
     if (!hunt_.running || !sync())
         return;
-    QTextDocument* document = box_->document();
+    // A regular expression can backtrack for seconds in one paragraph: what typing finds is looked for aside.
+    if (pattern_.options().regex && hunt_.origin == Origin::Typed) {
+        huntAside();
+        return;
+    }
     const bool forward = hunt_.direction == Direction::Forward;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        const QString text = hunt_.block.text();
         const bool atStart = hunt_.block == hunt_.start;
-        TextMatch found;
-        if (forward) {
-            found = pattern_.next(text, atStart && !hunt_.wrapped ? hunt_.offset : 0);
-            // Back in the paragraph it started in: only what lies before the start is left.
-            if (atStart && hunt_.wrapped && found.start >= hunt_.offset)
-                found = {};
-        } else {
-            found = pattern_.previous(text, atStart && !hunt_.wrapped ? hunt_.offset : text.size() + 1);
-            if (atStart && hunt_.wrapped && found.start < hunt_.offset)
-                found = {};
-        }
+        const TextMatch found =
+            matchInParagraph(pattern_, hunt_.block.text(), forward, atStart, hunt_.wrapped, hunt_.offset);
         if (found.found() || (atStart && hunt_.wrapped)) {
             huntEnded(found, hunt_.block);
             return;
         }
-        hunt_.block = forward ? hunt_.block.next() : hunt_.block.previous();
-        if (!hunt_.block.isValid()) {
-            hunt_.block = forward ? document->firstBlock() : document->lastBlock();
-            hunt_.wrapped = true;
-        }
+        nextHuntBlock();
         if (clock.elapsed() >= huntSliceMs) {
             huntTimer_.start();
             return;
         }
     }
+}
+
+// The find goes on in the next paragraph, going round the end of the text.
+void FindBar::nextHuntBlock() {
+    const bool forward = hunt_.direction == Direction::Forward;
+    hunt_.block = forward ? hunt_.block.next() : hunt_.block.previous();
+    if (!hunt_.block.isValid()) {
+        hunt_.block = forward ? box_->document()->firstBlock() : box_->document()->lastBlock();
+        hunt_.wrapped = true;
+    }
+}
+
+// Hands the paragraphs the find looks in next, a few milliseconds' worth of their texts, to another thread.
+void FindBar::huntAside() {
+    struct Paragraph {
+        QString text;
+        bool atStart = false;
+        bool wrapped = false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    QList<Paragraph> paragraphs;
+    hunt_.batch.clear();
+    qsizetype size = 0;
+    for (;;) {
+        const bool atStart = hunt_.block == hunt_.start;
+        paragraphs.append({hunt_.block.text(), atStart, hunt_.wrapped});
+        hunt_.batch.append({hunt_.block, hunt_.wrapped});
+        size += paragraphs.constLast().text.size();
+        if (atStart && hunt_.wrapped) // the last paragraph to look in
+            break;
+        nextHuntBlock();
+        if (size >= asideBatch || clock.elapsed() >= huntSliceMs)
+            break;
+    }
+    const AsideWork::Flag flag = hunt_.aside.start();
+    aside_.start([this, flag, pattern = pattern_, paragraphs = std::move(paragraphs),
+                  forward = hunt_.direction == Direction::Forward, offset = hunt_.offset] {
+        for (qsizetype i = 0; i < paragraphs.size() && !*flag; ++i) {
+            const Paragraph& paragraph = paragraphs[i];
+            const TextMatch found =
+                matchInParagraph(pattern, paragraph.text, forward, paragraph.atStart, paragraph.wrapped, offset);
+            if (found.found() || (paragraph.atStart && paragraph.wrapped)) {
+                QMetaObject::invokeMethod(
+                    this, [this, flag, i, found] { huntedAside(flag, i, found); }, Qt::QueuedConnection);
+                return;
+            }
+        }
+        QMetaObject::invokeMethod(
+            this, [this, flag] { huntedAside(flag, -1, {}); }, Qt::QueuedConnection);
+    });
+}
+
+// The find aside ended in the `index`th paragraph handed over, with `found`, or goes on after them (-1).
+void FindBar::huntedAside(const AsideWork::Flag& flag, qsizetype index, TextMatch found) {
+    // Another window in front drops the find.
+    if (!sync() || !hunt_.running || !hunt_.aside.holds(flag))
+        return;
+    hunt_.aside.stop();
+    if (index >= 0) {
+        const auto [block, wrapped] = hunt_.batch.at(index);
+        hunt_.wrapped = wrapped;
+        huntEnded(found, block);
+    } else
+        huntTimer_.start();
 }
 
 void FindBar::huntEnded(TextMatch found, const QTextBlock& block) {
@@ -488,13 +605,22 @@ void FindBar::restartCount() {
 void FindBar::continueCount() {
     if (!count_.running || !sync())
         return;
+    if (pattern_.options().regex && count_.block.isValid()) {
+        countAside();
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     while (count_.block.isValid()) {
-        const int found = pattern_.count(count_.block.text());
-        count_.perBlock.append(found);
-        count_.total += found;
-        count_.block = count_.block.next();
+        if (count_.block.length() > longParagraph) {
+            if (!countLongParagraph(clock))
+                break;
+        } else {
+            const int found = pattern_.count(count_.block.text());
+            count_.perBlock.append(found);
+            count_.total += found;
+            count_.block = count_.block.next();
+        }
         if (clock.elapsed() >= countSliceMs)
             break;
     }
@@ -505,6 +631,70 @@ void FindBar::continueCount() {
     count_.running = false;
     count_.done = true;
     showCount();
+}
+
+// Counts the plain matches of the long paragraph `count_.block` from where the count left it until `clock` says the
+// slice is over; true when the paragraph is counted.
+bool FindBar::countLongParagraph(const QElapsedTimer& clock) {
+    if (count_.text.isNull())
+        count_.text = count_.block.text();
+    for (TextMatch match = pattern_.next(count_.text, count_.offset); match.found();
+         match = pattern_.next(count_.text, match.end)) {
+        ++count_.inBlock;
+        count_.offset = match.end;
+        if (clock.elapsed() >= countSliceMs)
+            return false;
+    }
+    count_.perBlock.append(count_.inBlock);
+    count_.total += count_.inBlock;
+    count_.block = count_.block.next();
+    count_.text = QString();
+    count_.offset = 0;
+    count_.inBlock = 0;
+    return true;
+}
+
+// Counts the matches of a regular expression on another thread, where a match that backtracks for a long time holds
+// nothing up: the paragraphs' texts are taken a few milliseconds' worth at a time and counted there.
+void FindBar::countAside() {
+    QElapsedTimer clock;
+    clock.start();
+    QStringList texts;
+    qsizetype size = 0;
+    for (; count_.block.isValid() && size < asideBatch && clock.elapsed() < countSliceMs;
+         count_.block = count_.block.next()) {
+        texts.append(count_.block.text());
+        size += texts.constLast().size();
+    }
+    const AsideWork::Flag flag = count_.aside.start();
+    aside_.start([this, flag, pattern = pattern_, texts = std::move(texts)] {
+        QList<int> found;
+        found.reserve(texts.size());
+        for (const QString& text : texts) {
+            int matches = 0;
+            pattern.forEach(text, [&](TextMatch) {
+                ++matches;
+                return !*flag;
+            });
+            if (*flag)
+                return;
+            found.append(matches);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, flag, found] { countedAside(flag, found); }, Qt::QueuedConnection);
+    });
+}
+
+// The paragraphs counted aside hold `found` matches each.
+void FindBar::countedAside(const AsideWork::Flag& flag, const QList<int>& found) {
+    if (!count_.running || !count_.aside.holds(flag))
+        return;
+    count_.aside.stop();
+    for (const int matches : found) {
+        count_.perBlock.append(matches);
+        count_.total += matches;
+    }
+    countTimer_.start(); // the next paragraphs, or the end of the count
 }
 
 // "3 of 17" once the matches are counted, for the match the last find selected.
@@ -581,11 +771,58 @@ void FindBar::replaceAll() {
 }
 
 void FindBar::scheduleMarks() {
+    // The marks being looked for belong to a screen or a text that is no longer there.
+    marksAside_.stop();
     if (isVisible() || marked_)
         marksTimer_.start();
 }
 
-// Marks every match in the paragraphs shown.
+namespace {
+
+// The part of a paragraph shown, and the text its matches are looked for in.
+struct ShownPart {
+    int position = 0;   // of the text's first character in the document
+    QString text;       // the lines shown with the margin either side
+    qsizetype from = 0; // the lines shown, in `text`
+    qsizetype to = 0;
+};
+
+// The characters of `block` on its lines that lie between `top` and `bottom` in the document's coordinates, as
+// [start, end) in the paragraph's text; the lines are found by halving, however many the paragraph has.
+std::pair<qsizetype, qsizetype> shownCharacters(QAbstractTextDocumentLayout* layout, const QTextBlock& block, qreal top,
+                                                qreal bottom) {
+    const QTextLayout* lines = block.layout();
+    if (!lines || lines->lineCount() == 0)
+        return {0, block.length() - 1};
+    // The lines' heights are counted from the top of the paragraph's place.
+    const qreal origin = layout->blockBoundingRect(block).top();
+    int low = 0;
+    int high = lines->lineCount() - 1;
+    while (low < high) { // the first line whose bottom is below `top`
+        const int middle = low + (high - low) / 2;
+        const QTextLine line = lines->lineAt(middle);
+        if (origin + line.y() + line.height() <= top)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const QTextLine first = lines->lineAt(low);
+    high = lines->lineCount() - 1;
+    while (low < high) { // the last line whose top is above `bottom`
+        const int middle = low + (high - low + 1) / 2;
+        if (origin + lines->lineAt(middle).y() < bottom)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const QTextLine last = lines->lineAt(low);
+    return {first.textStart(), last.textStart() + last.textLength()};
+}
+
+} // namespace
+
+// Marks the matches on the lines shown. They are looked for on another thread, in the text of those lines and a
+// margin either side: the program's thread only finds the lines and, when the matches are back, marks them.
 void FindBar::markVisible() {
     if (!sync())
         return;
@@ -594,26 +831,64 @@ void FindBar::markVisible() {
         return;
     }
     QTextDocument* document = box_->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
     const qreal top = box_->verticalScrollBar()->value();
+    const qreal bottom = top + box_->viewport()->height();
     const ShownBlocks shown =
-        shownBlocks(*document, top, top + box_->viewport()->height(),
+        shownBlocks(*document, top, bottom,
                     firstShownIn_ == document ? document->findBlockByNumber(firstShown_) : box_->textCursor().block());
     firstShown_ = shown.first.blockNumber();
     firstShownIn_ = document;
+    // A plain match is the length of the words: the margin holds one that starts above the lines shown and the
+    // character before it.
+    const qsizetype margin = std::max(marksMargin, pattern_.text().size() + 1);
+    QList<ShownPart> parts;
+    int blocks = 0;
+    for (QTextBlock block = shown.first; block.isValid() && blocks < maxMarkedBlocks; block = block.next(), ++blocks) {
+        const auto [from, to] = shownCharacters(layout, block, top, bottom);
+        const QString text = block.text();
+        const qsizetype start = from > margin ? from - margin : 0;
+        const qsizetype end = text.size() - to > margin ? to + margin : text.size();
+        parts.append({int(block.position() + start), text.mid(start, end - start), from - start, to - start});
+        if (block == shown.last)
+            break;
+    }
+    const AsideWork::Flag flag = marksAside_.start();
+    marking_.start([this, flag, pattern = pattern_, parts = std::move(parts)] {
+        QList<TextMatch> found;
+        for (const ShownPart& part : parts) {
+            pattern.forEach(part.text, [&](TextMatch match) {
+                if (*flag || match.start >= part.to)
+                    return false;
+                if (match.end > part.from)
+                    found.append({part.position + match.start, part.position + match.end});
+                return true;
+            });
+            if (*flag)
+                return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, flag, found] { showMarks(flag, found); }, Qt::QueuedConnection);
+    });
+}
+
+// The matches looked for aside are back: marks them, unless the screen or the text changed meanwhile.
+void FindBar::showMarks(const AsideWork::Flag& flag, const QList<TextMatch>& found) {
+    // Another window in front drops the marks.
+    if (!sync() || !marksAside_.holds(flag) || !isVisible())
+        return;
+    marksAside_.stop();
+    QTextDocument* document = box_->document();
     QTextCharFormat mark;
     mark.setBackground(markColour);
     mark.setForeground(Qt::black);
     QList<QTextEdit::ExtraSelection> marks;
-    int blocks = 0;
-    for (QTextBlock block = shown.first; block.isValid() && blocks < maxMarkedBlocks; block = block.next(), ++blocks) {
-        for (const TextMatch& match : pattern_.matches(block.text())) {
-            QTextCursor cursor(document);
-            cursor.setPosition(int(block.position() + match.start));
-            cursor.setPosition(int(block.position() + match.end), QTextCursor::KeepAnchor);
-            marks.append({cursor, mark});
-        }
-        if (block == shown.last)
-            break;
+    marks.reserve(found.size());
+    for (const TextMatch& match : found) {
+        QTextCursor cursor(document);
+        cursor.setPosition(int(match.start));
+        cursor.setPosition(int(match.end), QTextCursor::KeepAnchor);
+        marks.append({cursor, mark});
     }
     if (marks.isEmpty() && !marked_)
         return;
@@ -623,6 +898,7 @@ void FindBar::markVisible() {
 
 void FindBar::clearMarks() {
     marksTimer_.stop();
+    marksAside_.stop();
     if (marked_ && box_)
         box_->setExtraSelections({});
     marked_ = false;

@@ -5,12 +5,16 @@
 #include <QList>
 #include <QPointer>
 #include <QTextBlock>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
+class QElapsedTimer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,13 +28,16 @@ class RichTextBox;
 //
 // A document of many megabytes never holds the program up: a find goes paragraph by paragraph from the caret and
 // goes on in the next turn of the event loop when it has taken a few milliseconds; the matches are counted likewise,
-// a few milliseconds at a time, and only the matches in the paragraphs shown are marked. Each keystroke in the find
-// box drops the work the one before it started.
+// a few milliseconds at a time (a paragraph of megabytes a part at a time), and only the matches on the lines shown
+// are marked. A regular expression can backtrack for seconds in a single paragraph: its matches are counted, and what
+// typing finds is looked for, on another thread. The matches to mark are looked for there too, whatever the words.
+// Each keystroke in the find box drops the work the one before it started.
 class FindBar : public QWidget {
     Q_OBJECT
 public:
     // `target` gives the text box of the active document window, or nullptr when none is active.
     explicit FindBar(std::function<RichTextBox*()> target, QWidget* parent = nullptr);
+    ~FindBar() override;
 
     // Edit > Find (the replace row hidden) and Edit > Replace: shows the bar with the focus in the find box, which
     // takes the selected words when a few words on one line are selected.
@@ -54,6 +61,24 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Work handed to another thread: it is told to stop when the handle that started it is dropped, replaced or
+    // started again, and what it reports back counts only while the handle still holds it.
+    class AsideWork {
+    public:
+        using Flag = std::shared_ptr<std::atomic<bool>>;
+        AsideWork() = default;
+        AsideWork(AsideWork&& other) noexcept = default;
+        AsideWork& operator=(AsideWork&& other) noexcept;
+        ~AsideWork() { stop(); }
+        // A new piece of work, the one before it stopped: the flag the other thread watches.
+        Flag start();
+        void stop();
+        bool holds(const Flag& flag) const { return flag && flag == stopped_ && !*flag; }
+
+    private:
+        Flag stopped_;
+    };
+
     enum class Direction { Forward, Backward };
     enum class Origin { Typed, Asked };
     // A find under way.
@@ -65,6 +90,8 @@ private:
         qsizetype offset = 0;
         QTextBlock block; // the paragraph to look in next
         bool wrapped = false;
+        AsideWork aside;                          // paragraphs looked in on another thread
+        QList<std::pair<QTextBlock, bool>> batch; // which they are, and whether the find had gone round by them
     };
     // The count of the matches, paragraph by paragraph.
     struct Count {
@@ -73,6 +100,11 @@ private:
         QTextBlock block; // the paragraph to count next
         QList<int> perBlock;
         qint64 total = 0;
+        // A long paragraph counted a part at a time: its text, where the count goes on in it and what it has found.
+        QString text;
+        qsizetype offset = 0;
+        int inBlock = 0;
+        AsideWork aside; // paragraphs counted on another thread
     };
     // Where the match the find selected lies in the text.
     struct Current {
@@ -86,12 +118,19 @@ private:
     void rebuildPattern();
     void startHunt(Direction direction, Origin origin, int from);
     void continueHunt();
+    void nextHuntBlock();
+    void huntAside();
+    void huntedAside(const AsideWork::Flag& flag, qsizetype index, TextMatch found);
     void huntEnded(TextMatch found, const QTextBlock& block);
     void restartCount();
     void continueCount();
+    bool countLongParagraph(const QElapsedTimer& clock);
+    void countAside();
+    void countedAside(const AsideWork::Flag& flag, const QList<int>& found);
     void showCount();
     void scheduleMarks();
     void markVisible();
+    void showMarks(const AsideWork::Flag& flag, const QList<TextMatch>& found);
     void clearMarks();
     void textEdited();
     bool isCurrentSelected() const;
@@ -136,6 +175,11 @@ private:
     QTimer countTimer_;
     QTimer recountTimer_;
     QTimer marksTimer_;
+    AsideWork marksAside_;
+    // The threads where a regular expression's matches are counted and looked for as the user types, and those
+    // where the matches to mark are looked for, so that marks are never kept waiting behind a long count.
+    QThreadPool aside_;
+    QThreadPool marking_;
 };
 
 } // namespace plotvane

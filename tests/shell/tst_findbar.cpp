@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -53,6 +54,54 @@ RichTextBox* longDocument(ShellFixture& f, const QString& last) {
     cursor.endEditBlock();
     QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
     return box;
+}
+
+// A new document window holding one paragraph of `lines` lines joined by line breaks (\line in RTF), each of them
+// with "shore"; the caret at the start.
+RichTextBox* longParagraph(ShellFixture& f, int lines) {
+    RichTextBox* box = f.newDocument();
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << QStringLiteral("Line %1 of a long paragraph about the sea and the shore.").arg(i);
+    QTextCursor(box->document()).insertText(text.join(QChar::LineSeparator));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    return box;
+}
+
+// What is wrong with the marks of the one-paragraph document in `box`, or nothing: each mark is one of `matches`
+// (every match in the paragraph, as [start, end)), near the lines shown, and every match on the lines shown, those
+// cut by the edges too, is marked. A line cut by an edge by less than a pixel may be marked or not.
+QString marksAgainstScreen(const RichTextBox* box, const QList<QPair<int, int>>& matches) {
+    const auto lineAt = [box](int y, QTextCursor::MoveOperation step, QTextCursor::MoveOperation toEdge) {
+        QTextCursor cursor = box->cursorForPosition(QPoint(1, y));
+        cursor.movePosition(step);
+        cursor.movePosition(toEdge);
+        return cursor.position();
+    };
+    const int height = box->viewport()->height();
+    const int mustFrom = lineAt(1, QTextCursor::NoMove, QTextCursor::StartOfLine);
+    const int mustTo = lineAt(height - 2, QTextCursor::NoMove, QTextCursor::EndOfLine);
+    const int mayFrom = lineAt(1, QTextCursor::Up, QTextCursor::StartOfLine);
+    const int mayTo = lineAt(height - 2, QTextCursor::Down, QTextCursor::EndOfLine);
+    QList<QPair<int, int>> marked;
+    for (const QTextEdit::ExtraSelection& mark : box->extraSelections())
+        marked << qMakePair(mark.cursor.selectionStart(), mark.cursor.selectionEnd());
+    for (const QPair<int, int>& mark : std::as_const(marked)) {
+        if (!matches.contains(mark))
+            return QStringLiteral("%1-%2 is marked and no match").arg(mark.first).arg(mark.second);
+        if (mark.second <= mayFrom || mark.first >= mayTo)
+            return QStringLiteral("%1-%2 is marked and not shown: the lines shown hold %3-%4")
+                .arg(mark.first)
+                .arg(mark.second)
+                .arg(mustFrom)
+                .arg(mustTo);
+    }
+    for (const QPair<int, int>& match : matches) {
+        if (match.second > mustFrom && match.first < mustTo && !marked.contains(match))
+            return QStringLiteral("%1-%2 is shown and not marked").arg(match.first).arg(match.second);
+    }
+    return {};
 }
 
 QWidget* findBar(const ShellFixture& f) {
@@ -189,12 +238,13 @@ private slots:
         tick(f, "chkWholeWords", wholeWords);
         tick(f, "chkRegex", regex);
         findByTyping(f, box, words);
+        // What typing finds with a regular expression is looked for on another thread: it shows a moment later.
         if (found.isEmpty()) {
-            QCOMPARE(status(f), QStringLiteral("Not found"));
+            QTRY_COMPARE(status(f), QStringLiteral("Not found"));
             QCOMPARE(box->textCursor().hasSelection(), false);
             return;
         }
-        QCOMPARE(selection(box), found.first());
+        QTRY_COMPARE(selection(box), found.first());
         for (qsizetype i = 1; i <= found.size(); ++i) {
             QTRY_COMPARE(status(f), QStringLiteral("%1 of %2").arg(i).arg(found.size()));
             QTest::keyClick(findBox(f), Qt::Key_Return);
@@ -426,6 +476,70 @@ private slots:
             bar->setValue(value);
             QTRY_COMPARE(markedParagraphs(), shownParagraphs());
         }
+    }
+
+    // In a paragraph of thousands of lines, the marks are those of the matches on the lines shown, wherever the user
+    // scrolls to; the matches are counted all the same.
+    void aLongParagraphMarksTheMatchesOnTheLinesShown_data() {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<QString>("expression"); // what the test looks for in the text itself, case aside
+        QTest::newRow("a word on every line") << "shore" << false << false << "shore";
+        QTest::newRow("a letter, many times a line") << "e" << false << false << "e";
+        QTest::newRow("a regular expression") << "s\\w*e\\b" << true << false << "s\\w*e\\b";
+        QTest::newRow("whole words") << "the" << false << true << "\\bthe\\b";
+    }
+    void aLongParagraphMarksTheMatchesOnTheLinesShown() {
+        QFETCH(QString, words);
+        QFETCH(bool, regex);
+        QFETCH(bool, wholeWords);
+        QFETCH(QString, expression);
+        ShellFixture f;
+        RichTextBox* box = longParagraph(f, 3000);
+        const QString text = box->document()->firstBlock().text();
+        QList<QPair<int, int>> matches;
+        const QRegularExpression pattern(expression, QRegularExpression::CaseInsensitiveOption);
+        for (auto it = pattern.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            matches << qMakePair(int(match.capturedStart()), int(match.capturedEnd()));
+        }
+        QVERIFY(matches.size() >= 3000);
+
+        f.trigger("mnuEditFind");
+        tick(f, "chkRegex", regex);
+        tick(f, "chkWholeWords", wholeWords);
+        findByTyping(f, box, words);
+        QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
+        QVERIFY(!box->extraSelections().isEmpty());
+        QTRY_COMPARE(status(f), QStringLiteral("1 of %1").arg(QLocale().toString(matches.size())));
+
+        // Page by page, to the end and back to the middle with the scroll bar.
+        for (int page = 0; page < 3; ++page) {
+            QTest::keyClick(box, Qt::Key_PageDown);
+            QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
+        }
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
+        QScrollBar* bar = box->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2 + 3);
+        QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
+        QVERIFY(!box->extraSelections().isEmpty());
+    }
+
+    // The matches of a long paragraph are counted a part at a time: the count takes more than one turn of the event
+    // loop and the program goes on meanwhile.
+    void aLongParagraphIsCountedInParts() {
+        ShellFixture f;
+        RichTextBox* box = longParagraph(f, 6000);
+        const qsizetype letters = box->document()->firstBlock().text().count(QLatin1Char('e'), Qt::CaseInsensitive);
+        findByTyping(f, box, QStringLiteral("e"));
+        QCOMPARE(selection(box), QStringLiteral("3-4 e"));
+        for (int turn = 0; turn < 2; ++turn) {
+            QCoreApplication::processEvents();
+            QCOMPARE(status(f), QString());
+        }
+        QTRY_COMPARE(status(f), QStringLiteral("1 of %1").arg(QLocale().toString(letters)));
     }
 
     // The find bar works on the window in front: it follows another document window, and does nothing without one.
