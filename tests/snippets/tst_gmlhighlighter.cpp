@@ -110,6 +110,26 @@ private slots:
         row("region", "#region Movement", "#region", Token::Directive);
         row("region name", "#region Movement", "Movement", Token::Comment);
         row("end of region", "x = 1;\n#endregion", "#endregion", Token::Directive);
+        // What a template's expression holds is code, whatever braces and quotes it holds, over lines too.
+        row("string with a brace in a template", "s = $\"{ \"}\" + name } pts\";", "pts", Token::String);
+        row("braces in a template", "s = $\"{ f({a: 1}) } pts\";", "pts", Token::String);
+        row("template in a template", "s = $\"{ $\"{hp}\" } pts\";", "pts", Token::String);
+        row("variable in a template in a template", "s = $\"{ $\"{health}\" } pts\";", "health", Token::Variable);
+        row("block comment over lines in a template", "s = $\"{lives /* the\ncount } */ + 1} left\";", "left",
+            Token::String);
+        row("number after a block comment in a template", "s = $\"{lives /* the\ncount } */ + 1} left\";", "1",
+            Token::Number);
+        row("verbatim string over lines in a template", "s = $\"Name: {@\"first\nsecond\" + x} done\";", "done",
+            Token::String);
+        row("variable after a verbatim string in a template", "s = $\"Name: {@\"first\nsecond\" + x} done\";", "x",
+            Token::Variable);
+        row("template not closed on its line", "s = $\"{ hp\nx = 1;", "x", Token::Variable);
+        // Nested as deeply as a file may hold: coloured in one pass, however deep.
+        const QString deep = QStringLiteral("s = ") + QStringLiteral("$\"{").repeated(100000) + QLatin1Char('x') +
+                             QStringLiteral("}\"").repeated(100000) + QLatin1Char(';');
+        QTest::newRow("deeply nested template") << deep << QStringLiteral("x") << Token::Variable;
+        QTest::newRow("closing a deeply nested template")
+            << deep << QStringLiteral("}\"").repeated(100000) << Token::String;
     }
     void eachTokenHasItsColour() {
         QFETCH(QString, code);
@@ -120,11 +140,12 @@ private slots:
         f.open();
         auto* box = qobject_cast<QPlainTextEdit*>(f.field(2));
         QVERIFY(box);
-        const int at = int(box->toPlainText().indexOf(token));
-        QVERIFY2(at >= 0, qPrintable(token));
+        const QString shown = box->toPlainText();
+        const int at = int(shown.indexOf(token));
+        QVERIFY2(at >= 0, qPrintable(token.left(80)));
         const QTextCharFormat expected = GmlHighlighter::format(kind);
         for (int i = at; i < at + token.size(); ++i) {
-            if (box->toPlainText().at(i).isSpace())
+            if (shown.at(i).isSpace())
                 continue;
             const QTextCharFormat drawn = drawnAt(box, i);
             QCOMPARE(drawn.foreground(), expected.foreground());
