@@ -47,15 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString shown = input.left(split);
     const QString typed = input.mid(split);
 
+    // Coloured as the code box colours it: as the text changes (a document tells of changes once it has a layout).
     QTextDocument edited;
+    edited.documentLayout();
     GmlHighlighter first(&edited);
     edited.setPlainText(shown);
     QTextCursor cursor(&edited);
     cursor.setPosition(int(edited.characterCount() - 1) * data[0] / 256);
     cursor.insertText(typed);
 
-    QTextDocument afresh;
-    afresh.setPlainText(edited.toPlainText());
+    QTextDocument afresh(edited.toPlainText());
     GmlHighlighter second(&afresh);
     second.rehighlight();
 

@@ -124,12 +124,6 @@ private slots:
         row("variable after a verbatim string in a template", "s = $\"Name: {@\"first\nsecond\" + x} done\";", "x",
             Token::Variable);
         row("template not closed on its line", "s = $\"{ hp\nx = 1;", "x", Token::Variable);
-        // Nested as deeply as a file may hold: coloured in one pass, however deep.
-        const QString deep = QStringLiteral("s = ") + QStringLiteral("$\"{").repeated(100000) + QLatin1Char('x') +
-                             QStringLiteral("}\"").repeated(100000) + QLatin1Char(';');
-        QTest::newRow("deeply nested template") << deep << QStringLiteral("x") << Token::Variable;
-        QTest::newRow("closing a deeply nested template")
-            << deep << QStringLiteral("}\"").repeated(100000) << Token::String;
     }
     void eachTokenHasItsColour() {
         QFETCH(QString, code);
@@ -151,6 +145,41 @@ private slots:
             QCOMPARE(drawn.foreground(), expected.foreground());
             QCOMPARE(drawn.fontWeight() == QFont::Bold, expected.fontWeight() == QFont::Bold);
         }
+    }
+
+    // Template strings nested as deeply as an imported file may hold are coloured in one pass, however deep: the
+    // innermost expression, the strings closing around it and the code after them. (On the highlighter's own
+    // document: the window adds Qt's layout of one very long line, which snippets_bench measures.)
+    void deepNestingIsColouredInOnePass_data() {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("close together") << QStringLiteral("$\"{") << QStringLiteral("}\"");
+        QTest::newRow("spaced") << QStringLiteral("$\"{ ") << QStringLiteral(" }\"");
+    }
+    void deepNestingIsColouredInOnePass() {
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        constexpr int depth = 100000;
+        const QString code = QStringLiteral("s = ") + open.repeated(depth) + QLatin1Char('x') + close.repeated(depth) +
+                             QStringLiteral("; y = 1;");
+        QTextDocument document(code);
+        GmlHighlighter highlighter(&document);
+        highlighter.rehighlight();
+        const QTextBlock block = document.firstBlock();
+        const auto drawn = [&](int position) {
+            QTextCharFormat format;
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                if (position >= range.start && position < range.start + range.length)
+                    format = range.format;
+            }
+            return format.foreground();
+        };
+        const auto colour = [](Token kind) { return GmlHighlighter::format(kind).foreground(); };
+        QCOMPARE(drawn(4), colour(Token::String));
+        QCOMPARE(drawn(int(code.indexOf(QLatin1Char('x')))), colour(Token::Variable));
+        QCOMPARE(drawn(int(code.lastIndexOf(QLatin1Char('"')))), colour(Token::String));
+        QCOMPARE(drawn(int(code.indexOf(QLatin1Char('y')))), colour(Token::Variable));
+        QCOMPARE(drawn(int(code.lastIndexOf(QLatin1Char('1')))), colour(Token::Number));
     }
 
     // Every colour stands out from the box's yellow as body text should (4.5:1), and differs from the others'.

@@ -215,7 +215,9 @@ private slots:
             QTest::newRow(name) << column << QString::fromUtf8(value);
         };
         row("text of many scripts", 2,
-            "'Grüße, it''s Ελληνικά Кириллица עברית العربية हिन्दी 日本語 한국어 😀 👩‍👩‍👧 é "
+            "'Grüße, it''s Ελληνικά Кириллица עברית العربية हिन्दी 日本語 한국어 😀 "
+            "👩‍👩‍👧 "
+            "é "
             "﷽' "
             "|| "
             "char(0x2028, 0xfeff, 0xffff, 0x10ffff)");
@@ -317,11 +319,12 @@ private slots:
         TransferFixture f;
         createDatabase(f.database(), {snippet(1, "Walk", "x += 4;")});
         f.open();
-        const QByteArray code(codeSize, 'x');
+        // The first entry, which the window shows after the import, small; the others as large as the row says.
+        const QByteArray code = QByteArray("x = 1; ").repeated(codeSize / 7 + 1);
         QByteArray json = "[";
         for (int i = 0; i < entries; ++i)
-            json += QByteArray(i == 0 ? "\n" : ",\n") + R"({"Name Of Code": "Entry )" + QByteArray::number(i) +
-                    R"(", "GML Code": ")" + code + "\"}";
+            json += QByteArray(i == 0 ? "\n" : ",\n") + "{\"Name Of Code\": \"Entry " + QByteArray::number(i) +
+                    "\", \"GML Code\": \"" + (i == 0 ? QByteArray("x = 1;") : code) + "\"}";
         json += "\n]\n";
         const QString file = f.file(QStringLiteral("many.json"));
         QVERIFY(writeFile(file, json));
