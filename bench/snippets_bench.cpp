@@ -406,8 +406,6 @@ int main(int argc, char* argv[]) {
         if (!snippets::createSnippetDatabase(importedPath, &created, &error))
             qFatal("%s", qPrintable(error));
         onConnection(importedPath, [&](QSqlDatabase& database) {
-            if (!snippets::addSearchIndex(database, {}, &error))
-                qFatal("%s", qPrintable(error));
             QElapsedTimer clock;
             clock.start();
             qint64 last = -1;
