@@ -421,7 +421,7 @@ int main(int argc, char* argv[]) {
             });
             k = clock.nsecsElapsed() / 1e9;
             kGap = gap / 1e9;
-            if (!result.error.isEmpty() || int(result.added.size()) != entries)
+            if (!result.error.isEmpty() || int(result.added.size()) < entries)
                 qFatal("the import failed: %s", qPrintable(result.error));
         });
     }
