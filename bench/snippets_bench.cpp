@@ -14,7 +14,12 @@
 //     h  the same without the index (the file locked when the window opened), every entry read (target <= 500 ms)
 //     i  "Export..." of every entry as JSON, against a reference loop writing a plain SELECT * as JSON with Qt's
 //        JSON classes                                                                           (target i/j <= 2)
-// and the peak resident memory of the whole run (target < 200 MB). Times a to d, f and i are the best of N runs (3 by
+//     k  "Import..." of that export into an empty database with the word index, as the window does it: the whole
+//        import, the wait before its progress is first reported, and the longest wait between two reports, which
+//        the progress box answers the user in                                                 (target <= 100 ms)
+//     l  colouring the code box's text: GML that nests template strings 20,000 and 100,000 deep ($"{ $"{ … x }" }"),
+//        each against flat code of the same length, the floor                               (target l/floor <= 3)
+// and the peak resident memory of a to i (target < 200 MB). Times a to d, f and i are the best of N runs (3 by
 // default); e runs once, on a fresh copy of the database; g and h give the slowest keystroke of a typed search.
 // Build it without sanitizers for figures that mean anything.
 
@@ -25,9 +30,11 @@
 #include "shell/ToolWindow.h"
 #include "shell/Workspace.h"
 #include "shell/frmMain.h"
+#include "snippets/GmlHighlighter.h"
 #include "snippets/PlotvaneGMLDatabase.h"
 #include "snippets/SnippetDatabase.h"
 #include "snippets/SnippetSearch.h"
+#include "snippets/SnippetTransfer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,6 +53,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
@@ -384,11 +392,73 @@ int main(int argc, char* argv[]) {
     std::printf("i  Export... every entry as JSON (%.1f MB)       %8.3f s   i/j = %.2f (target <= 2)\n",
                 exported / 1048576.0, i, i / j);
 
+    const long peak = statusKilobytes("VmHWM");
+    std::printf("peak resident memory, a to i                   %8.1f MB  (target < 200 MB)\n", peak / 1024.0);
+
+    // k: the export imported into an empty database, once.
+    const QString importedPath = dir.filePath(QStringLiteral("imported/") + snippets::databaseFileName);
+    double k = 0;
+    double kFirst = 0;
+    double kGap = 0;
+    {
+        bool created = false;
+        QString error;
+        if (!snippets::createSnippetDatabase(importedPath, &created, &error))
+            qFatal("%s", qPrintable(error));
+        onConnection(importedPath, [&](QSqlDatabase& database) {
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = -1;
+            qint64 gap = 0;
+            const snippets::ImportResult result = snippets::importEntries(database, {dialogs.savePath}, [&](int, int) {
+                const qint64 now = clock.nsecsElapsed();
+                if (last < 0)
+                    kFirst = now / 1e9;
+                else
+                    gap = std::max(gap, now - last);
+                last = now;
+                return true;
+            });
+            k = clock.nsecsElapsed() / 1e9;
+            kGap = gap / 1e9;
+            if (!result.error.isEmpty() || int(result.added.size()) < entries)
+                qFatal("the import failed: %s", qPrintable(result.error));
+        });
+    }
+    std::printf("k  Import... of that export                     %8.3f s   first report after %.0f ms, longest wait "
+                "between reports %.1f ms (target <= 100 ms)\n",
+                k, kFirst * 1e3, kGap * 1e3);
+
+    // l: colouring deeply nested template strings against flat code of the same length.
+    const auto colouring = [&](const QString& text) {
+        return bestSeconds(runs, [&] {
+            QTextDocument document;
+            document.setPlainText(text);
+            snippets::GmlHighlighter highlighter(&document);
+            highlighter.rehighlight();
+        });
+    };
+    double worstColouring = 0;
+    for (const int depth : {20000, 100000}) {
+        const QString nested = QStringLiteral("s = ") + QStringLiteral("$\"{ ").repeated(depth) + QLatin1Char('x') +
+                               QStringLiteral(" }\"").repeated(depth) + QLatin1Char(';');
+        QString flat;
+        while (flat.size() < nested.size())
+            flat += QStringLiteral("draw_text(8, 8, \"Score: \" + string(score)); ");
+        flat.truncate(nested.size());
+        const double floor = colouring(flat);
+        const double l = colouring(nested);
+        worstColouring = std::max(worstColouring, l / floor);
+        std::printf(
+            "l  colouring %6d nested template strings (%.0f KB) %8.2f ms   floor %.2f ms, l/floor = %.2f (target "
+            "<= 3)\n",
+            depth, nested.size() / 1024.0, l * 1e3, floor * 1e3, l / floor);
+    }
+
     if (!dialogs.messages.isEmpty())
         qFatal("the window said: %s", qPrintable(dialogs.messages.join(QStringLiteral(" / "))));
-    const long peak = statusKilobytes("VmHWM");
-    std::printf("peak resident memory                           %8.1f MB  (target < 200 MB)\n", peak / 1024.0);
-    const bool met = b / a <= 3 && slowest < 0.05 && peak < 200 * 1024 && f <= 5 && g <= 0.03 && h <= 0.5 && i / j <= 2;
+    const bool met = b / a <= 3 && slowest < 0.05 && peak < 200 * 1024 && f <= 5 && g <= 0.03 && h <= 0.5 &&
+                     i / j <= 2 && kGap <= 0.1 && worstColouring <= 3;
     std::printf("%s\n", met ? "all targets met" : "A TARGET IS MISSED");
     return met ? 0 : 1;
 }

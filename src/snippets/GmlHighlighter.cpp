@@ -2,15 +2,46 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBlockUserData>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 namespace plotvane::snippets {
 
 namespace {
 
-// What a line ends inside: nothing, a block comment (plain or documentation) or a verbatim string.
+// What a line ends inside: nothing, a block comment (plain or documentation) or a verbatim string. A line that ends
+// inside one of them within a template string's expression carries the open template strings, expressions and
+// braces on to the next line; the block's state then holds a digest of them above the kind.
 enum State { Code = 0, InComment = 1, InDocComment = 2, InVerbatimDouble = 3, InVerbatimSingle = 4 };
+constexpr int stateBits = 3;
+constexpr int stateMask = (1 << stateBits) - 1;
+constexpr unsigned digestRange = (1u << 27) - 1;
+
+// What is open around the code: a template string's text, an expression in braces within it, or a pair of braces
+// within such an expression. Each open one is a link to those around it, which lines and links share; so opening
+// and closing cost the same however deep the nesting, and a line hands what is open to the next without a copy.
+enum class Open : char { Template, Expression, Braces };
+
+struct Link {
+    Open open;
+    unsigned digest; // of this link and those below it, never 0
+    std::shared_ptr<Link> below;
+
+    Link(Open what, std::shared_ptr<Link> under) : open(what), below(std::move(under)) {
+        digest = (((below ? below->digest : 0u) * 31u + unsigned(open) + 1u) % digestRange) + 1u;
+    }
+    // One link after another, not by recursion, so that a long chain cannot exhaust the stack.
+    ~Link() {
+        std::shared_ptr<Link> next = std::move(below);
+        while (next && next.use_count() == 1)
+            next = std::move(next->below);
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+};
 
 QSet<QString> wordSet(const char* words) {
     QSet<QString> set;
@@ -96,6 +127,18 @@ QTextCharFormat formatOf(const QColor& colour, bool bold = false, bool italic = 
 
 } // namespace
 
+struct GmlHighlighter::Nesting : QTextBlockUserData {
+    std::shared_ptr<Link> top; // the innermost open construct; none at the top level
+
+    void push(Open open) { top = std::make_shared<Link>(open, top); }
+    Open pop() {
+        const Open open = top->open;
+        top = top->below;
+        return open;
+    }
+    bool inTemplateText() const { return top && top->open == Open::Template; }
+};
+
 GmlHighlighter::GmlHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 // Dark colours only: each keeps at least 4.5:1 against the boxes' yellow (255, 255, 0).
@@ -128,14 +171,28 @@ QTextCharFormat GmlHighlighter::format(Token token) {
 }
 
 void GmlHighlighter::mark(int from, int length, Token token) {
+    static const auto formats = [] {
+        std::array<QTextCharFormat, int(Token::Directive) + 1> all;
+        for (int i = 0; i < int(all.size()); ++i)
+            all[i] = format(Token(i));
+        return all;
+    }();
     if (length > 0)
-        setFormat(from, length, format(token));
+        setFormat(from, length, formats[int(token)]);
 }
 
+// One pass over the line, a token at a time; what is open around the code is kept in `nesting`, not in the call
+// stack, so the time is in proportion to the line however deep the nesting.
 void GmlHighlighter::highlightBlock(const QString& text) {
+    const int previous = previousBlockState();
+    Nesting nesting;
+    if (previous > 0 && previous >> stateBits != 0) {
+        if (const auto* carried = dynamic_cast<const Nesting*>(currentBlock().previous().userData()))
+            nesting.top = carried->top;
+    }
     setCurrentBlockState(Code);
     int at = 0;
-    switch (previousBlockState()) {
+    switch (previous < 0 ? Code : previous & stateMask) {
     case InComment:
     case InDocComment:
         at = blockComment(text, 0, true);
@@ -149,8 +206,27 @@ void GmlHighlighter::highlightBlock(const QString& text) {
     default:
         break;
     }
-    if (at >= 0)
-        code(text, at, int(text.size()), at == 0);
+    bool firstOnLine = at == 0;
+    while (at >= 0 && at < text.size()) {
+        if (nesting.inTemplateText()) {
+            at = templateText(text, at, nesting);
+        } else if (text[at].isSpace()) {
+            ++at;
+        } else {
+            at = token(text, at, nesting, firstOnLine);
+            firstOnLine = false;
+        }
+    }
+    // A template string or expression still open at the end of the line ends with it, as a string does; inside a
+    // block comment or a verbatim string, they go on with it.
+    if (at < 0 && nesting.top) {
+        setCurrentBlockState(currentBlockState() | int(nesting.top->digest << stateBits));
+        auto* carried = new Nesting;
+        carried->top = nesting.top;
+        setCurrentBlockUserData(carried);
+    } else if (currentBlockUserData()) {
+        setCurrentBlockUserData(nullptr);
+    }
 }
 
 // A comment to the end of the line; in a documentation comment (///) its @ tags stand out.
@@ -170,7 +246,7 @@ int GmlHighlighter::comment(const QString& text, int from, bool documentation) {
 // when it goes on to the next line. In a documentation comment (/** */) the @ tags stand out.
 int GmlHighlighter::blockComment(const QString& text, int from, bool continued) {
     const bool documentation =
-        continued ? previousBlockState() == InDocComment
+        continued ? (previousBlockState() & stateMask) == InDocComment
                   : text.mid(from, 3) == QLatin1String("/**") && text.mid(from, 4) != QLatin1String("/**/");
     const qsizetype close = text.indexOf(QLatin1String("*/"), continued ? 0 : from + 2);
     const int end = close < 0 ? int(text.size()) : int(close) + 2;
@@ -200,154 +276,136 @@ int GmlHighlighter::verbatimString(const QString& text, int from, QChar quote, b
     return -1;
 }
 
-int GmlHighlighter::code(const QString& text, int from, int to, bool lineStart) {
-    int at = from;
-    bool onlySpaceBefore = lineStart;
-    while (at < to) {
-        const QChar c = text[at];
-        const QChar next = at + 1 < to ? text[at + 1] : QChar();
-        if (c.isSpace()) {
-            ++at;
-            continue;
-        }
-        const bool firstOnLine = onlySpaceBefore;
-        onlySpaceBefore = false;
+int GmlHighlighter::templateText(const QString& text, int at, Nesting& nesting) {
+    const int size = int(text.size());
+    int end = at;
+    while (end < size && text[end] != QLatin1Char('"') && text[end] != QLatin1Char('{'))
+        end += text[end] == QLatin1Char('\\') ? 2 : 1;
+    if (end >= size) {
+        mark(at, size - at, Token::String);
+        return size;
+    }
+    if (text[end] == QLatin1Char('"'))
+        nesting.pop();
+    else
+        nesting.push(Open::Expression);
+    mark(at, end + 1 - at, Token::String);
+    return end + 1;
+}
 
-        // Directives: #macro NAME value, #region name, #endregion, #define name.
-        if (c == QLatin1Char('#') && firstOnLine) {
-            int end = at + 1;
-            while (end < to && text[end].isLetter())
-                ++end;
-            const QString word = text.mid(at + 1, end - at - 1);
-            if (word == QLatin1String("macro") || word == QLatin1String("define")) {
-                mark(at, end - at, Token::Directive);
-                int name = end;
-                while (name < to && text[name].isSpace())
-                    ++name;
-                int nameEnd = name;
-                while (nameEnd < to && isIdentifierPart(text[nameEnd]))
-                    ++nameEnd;
-                mark(name, nameEnd - name, Token::Constant);
-                at = nameEnd;
-                continue;
-            }
-            if (word == QLatin1String("region") || word == QLatin1String("endregion")) {
-                mark(at, end - at, Token::Directive);
-                mark(end, to - end, Token::Comment);
-                return to;
-            }
+int GmlHighlighter::token(const QString& text, int at, Nesting& nesting, bool firstOnLine) {
+    const int to = int(text.size());
+    const QChar c = text[at];
+    const QChar next = at + 1 < to ? text[at + 1] : QChar();
+
+    // Within a template string's expression: braces of its own, and the brace that closes it, back into the string.
+    if (nesting.top && c == QLatin1Char('{')) {
+        nesting.push(Open::Braces);
+        return at + 1;
+    }
+    if (nesting.top && c == QLatin1Char('}')) {
+        if (nesting.pop() == Open::Expression)
+            mark(at, 1, Token::String);
+        return at + 1;
+    }
+    // Directives: #macro NAME value, #region name, #endregion, #define name.
+    if (c == QLatin1Char('#') && firstOnLine) {
+        int end = at + 1;
+        while (end < to && text[end].isLetter())
+            ++end;
+        const QString word = text.mid(at + 1, end - at - 1);
+        if (word == QLatin1String("macro") || word == QLatin1String("define")) {
+            mark(at, end - at, Token::Directive);
+            int name = end;
+            while (name < to && text[name].isSpace())
+                ++name;
+            int nameEnd = name;
+            while (nameEnd < to && isIdentifierPart(text[nameEnd]))
+                ++nameEnd;
+            mark(name, nameEnd - name, Token::Constant);
+            return nameEnd;
         }
-        // Comments.
-        if (c == QLatin1Char('/') && next == QLatin1Char('/'))
-            return comment(text, at, text.mid(at, 3) == QLatin1String("///"));
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            const int end = blockComment(text, at, false);
-            if (end < 0)
-                return to;
-            at = end;
-            continue;
+        if (word == QLatin1String("region") || word == QLatin1String("endregion")) {
+            mark(at, end - at, Token::Directive);
+            mark(end, to - end, Token::Comment);
+            return to;
         }
-        // Strings: verbatim @"…" and @'…', template $"…{expression}…", "…" and '…' with escapes.
-        if (c == QLatin1Char('@') && (next == QLatin1Char('"') || next == QLatin1Char('\''))) {
-            const int end = verbatimString(text, at, next, false);
-            if (end < 0)
-                return to;
-            at = end;
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || (c == QLatin1Char('$') && next == QLatin1Char('"'))) {
-            const bool templated = c == QLatin1Char('$');
-            const QChar quote = templated ? QLatin1Char('"') : c;
-            int end = templated ? at + 2 : at + 1;
-            QList<std::pair<int, int>> expressions;
-            while (end < to && text[end] != quote) {
-                if (text[end] == QLatin1Char('\\')) {
-                    end += 2;
-                } else if (templated && text[end] == QLatin1Char('{')) {
-                    int depth = 1;
-                    int close = end + 1;
-                    while (close < to && depth > 0) {
-                        if (text[close] == QLatin1Char('{'))
-                            ++depth;
-                        else if (text[close] == QLatin1Char('}'))
-                            --depth;
-                        if (depth > 0)
-                            ++close;
-                    }
-                    expressions.append({end + 1, close});
-                    end = close + 1;
-                } else {
-                    ++end;
-                }
-            }
-            end = std::min(to, end + 1);
-            mark(at, end - at, Token::String);
-            for (const auto& [start, stop] : expressions) {
-                setFormat(start, std::min(stop, to) - start, QTextCharFormat());
-                code(text, start, std::min(stop, to), false);
-            }
-            at = end;
-            continue;
-        }
-        // Numbers: $FF and 0xFF, 0b1010, colours #FF00FF, 1_000.5 and .5.
-        const bool hexDollar = c == QLatin1Char('$') && isHexDigit(next);
-        const bool colour = c == QLatin1Char('#') && at + 7 <= to &&
-                            std::all_of(text.begin() + at + 1, text.begin() + at + 7, isHexDigit) &&
-                            (at + 7 == to || !isIdentifierPart(text[at + 7]));
-        if (hexDollar || colour) {
-            int end = at + 1;
+    }
+    // Comments.
+    if (c == QLatin1Char('/') && next == QLatin1Char('/'))
+        return comment(text, at, text.mid(at, 3) == QLatin1String("///"));
+    if (c == QLatin1Char('/') && next == QLatin1Char('*'))
+        return blockComment(text, at, false);
+    // Strings: verbatim @"…" and @'…', template $"…{expression}…", "…" and '…' with escapes.
+    if (c == QLatin1Char('@') && (next == QLatin1Char('"') || next == QLatin1Char('\'')))
+        return verbatimString(text, at, next, false);
+    if (c == QLatin1Char('$') && next == QLatin1Char('"')) {
+        nesting.push(Open::Template);
+        mark(at, 2, Token::String);
+        return at + 2;
+    }
+    if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+        int end = at + 1;
+        while (end < to && text[end] != c)
+            end += text[end] == QLatin1Char('\\') ? 2 : 1;
+        end = std::min(to, end + 1);
+        mark(at, end - at, Token::String);
+        return end;
+    }
+    // Numbers: $FF and 0xFF, 0b1010, colours #FF00FF, 1_000.5 and .5.
+    const bool hexDollar = c == QLatin1Char('$') && isHexDigit(next);
+    const bool colour = c == QLatin1Char('#') && at + 7 <= to &&
+                        std::all_of(text.begin() + at + 1, text.begin() + at + 7, isHexDigit) &&
+                        (at + 7 == to || !isIdentifierPart(text[at + 7]));
+    if (hexDollar || colour) {
+        int end = at + 1;
+        while (end < to && (isHexDigit(text[end]) || text[end] == QLatin1Char('_')))
+            ++end;
+        mark(at, end - at, Token::Number);
+        return end;
+    }
+    if (c.isDigit() || (c == QLatin1Char('.') && next.isDigit())) {
+        int end = at + 1;
+        if (c == QLatin1Char('0') && (next == QLatin1Char('x') || next == QLatin1Char('X'))) {
+            end = at + 2;
             while (end < to && (isHexDigit(text[end]) || text[end] == QLatin1Char('_')))
                 ++end;
-            mark(at, end - at, Token::Number);
-            at = end;
-            continue;
-        }
-        if (c.isDigit() || (c == QLatin1Char('.') && next.isDigit())) {
-            int end = at + 1;
-            if (c == QLatin1Char('0') && (next == QLatin1Char('x') || next == QLatin1Char('X'))) {
-                end = at + 2;
-                while (end < to && (isHexDigit(text[end]) || text[end] == QLatin1Char('_')))
-                    ++end;
-            } else if (c == QLatin1Char('0') && (next == QLatin1Char('b') || next == QLatin1Char('B'))) {
-                end = at + 2;
-                while (end < to && (text[end] == QLatin1Char('0') || text[end] == QLatin1Char('1') ||
-                                    text[end] == QLatin1Char('_')))
-                    ++end;
-            } else {
-                while (end < to && (text[end].isDigit() || text[end] == QLatin1Char('_') ||
-                                    (text[end] == QLatin1Char('.') && end + 1 < to && text[end + 1].isDigit())))
-                    ++end;
-            }
-            mark(at, end - at, Token::Number);
-            at = end;
-            continue;
-        }
-        if (isIdentifierStart(c)) {
-            int end = at + 1;
-            while (end < to && isIdentifierPart(text[end]))
+        } else if (c == QLatin1Char('0') && (next == QLatin1Char('b') || next == QLatin1Char('B'))) {
+            end = at + 2;
+            while (end < to &&
+                   (text[end] == QLatin1Char('0') || text[end] == QLatin1Char('1') || text[end] == QLatin1Char('_')))
                 ++end;
-            const QString word = text.mid(at, end - at);
-            int after = end;
-            while (after < to && text[after].isSpace())
-                ++after;
-            Token token = Token::Plain;
-            if (keywords().contains(word))
-                token = Token::Keyword;
-            else if (literals().contains(word))
-                token = Token::Literal;
-            else if (variables().contains(word))
-                token = Token::Variable;
-            else if (isConstant(word))
-                token = Token::Constant;
-            else if (after < to && text[after] == QLatin1Char('('))
-                token = Token::Call;
-            mark(at, end - at, token);
-            at = end;
-            continue;
+        } else {
+            while (end < to && (text[end].isDigit() || text[end] == QLatin1Char('_') ||
+                                (text[end] == QLatin1Char('.') && end + 1 < to && text[end + 1].isDigit())))
+                ++end;
         }
-        ++at;
+        mark(at, end - at, Token::Number);
+        return end;
     }
-    return to;
+    if (isIdentifierStart(c)) {
+        int end = at + 1;
+        while (end < to && isIdentifierPart(text[end]))
+            ++end;
+        const QString word = text.mid(at, end - at);
+        int after = end;
+        while (after < to && text[after].isSpace())
+            ++after;
+        Token token = Token::Plain;
+        if (keywords().contains(word))
+            token = Token::Keyword;
+        else if (literals().contains(word))
+            token = Token::Literal;
+        else if (variables().contains(word))
+            token = Token::Variable;
+        else if (isConstant(word))
+            token = Token::Constant;
+        else if (after < to && text[after] == QLatin1Char('('))
+            token = Token::Call;
+        mark(at, end - at, token);
+        return end;
+    }
+    return at + 1;
 }
 
 } // namespace plotvane::snippets

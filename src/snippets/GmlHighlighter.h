@@ -37,9 +37,14 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    // Colours the code in text[from, to); returns where it stopped: `to`, or the start of a construct that continues
-    // on the next line (the block's state then says which).
-    int code(const QString& text, int from, int to, bool lineStart);
+    struct Nesting;
+    // Colours the token of code at `at` (not a space); returns where the next one may start, or -1 when the line ends
+    // inside a construct that goes on to the next line (the block's state then says which). `nesting` holds the
+    // template strings, expressions and braces open around `at`, innermost on top.
+    int token(const QString& text, int at, Nesting& nesting, bool firstOnLine);
+    // The text of the template string open at `at`: to its closing quote, to the brace that opens an expression, or
+    // to the end of the line.
+    int templateText(const QString& text, int at, Nesting& nesting);
     int comment(const QString& text, int from, bool documentation);
     int blockComment(const QString& text, int from, bool continued);
     int verbatimString(const QString& text, int from, QChar quote, bool continued);

@@ -66,8 +66,10 @@ constexpr int codeColumn = 2;
 constexpr int searchTop = 460;
 // Keystrokes closer together than this make one search.
 constexpr int searchPauseMs = 150;
-// A table this large gets a progress box while its word index is added.
+// A table this large gets a progress box while its word index is added; an import of this many entries, or of files
+// this large (about what as many entries take in a JSON export), while it is read and written.
 constexpr int progressFromEntries = 10000;
+constexpr qint64 progressFromBytes = qint64(10) * 1024 * 1024;
 
 // The yes/no field: ticked or clear when the user clicks it; grey only for an entry that holds neither.
 class YesNoBox : public QCheckBox {
@@ -538,7 +540,26 @@ void PlotvaneGMLDatabase::cmdImport_Click() {
     if (files.isEmpty())
         return;
     transferFolder_ = QFileInfo(files.first()).absolutePath();
-    const ImportResult result = importEntries(records.database(), files);
+    qint64 bytes = 0;
+    for (const QString& file : files)
+        bytes += QFileInfo(file).size();
+    std::unique_ptr<Dialogs::Progress> progress;
+    const ImportResult result = importEntries(records.database(), files, [&](int done, int total) {
+        if (done == 0 && (total >= progressFromEntries || bytes >= progressFromBytes))
+            progress =
+                main_.dialogs().progress(&main_,
+                                         QStringLiteral("Importing %1 %2...")
+                                             .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(total),
+                                                  total == 1 ? QStringLiteral("entry") : QStringLiteral("entries")),
+                                         total);
+        if (!progress)
+            return true;
+        progress->setValue(done);
+        return !progress->cancelled();
+    });
+    progress.reset();
+    if (result.cancelled)
+        return; // nothing was written: the entries are as they were
     if (!result.error.isEmpty()) {
         main_.dialogs().messageBox(&main_, result.error);
         return;

@@ -123,13 +123,15 @@ inline void createDatabaseWithoutIndex(const QString& path, const QList<QVariant
     sql.exec(QStringLiteral("COMMIT"));
 }
 
-// Every value of every entry of the snippet table as the file holds it, type and bytes, an entry a line.
+// Every value of every entry of the snippet table as the file holds it, type and bytes, an entry a line: text also
+// as the bytes stored (which need not be UTF-8), a real number with every digit it has.
 inline QStringList storedRows(const QString& path) {
     DirectSql sql(path);
     QSqlQuery query = sql.query();
     QStringList columns;
     for (int column = 0; column < snippets::columnCount; ++column)
-        columns << QStringLiteral("quote(%1)")
+        columns << QStringLiteral("CASE typeof(%1) WHEN 'text' THEN quote(%1) || ' x' || hex(%1) "
+                                  "WHEN 'real' THEN 'real ' || printf('%!.17g', %1) ELSE quote(%1) END")
                        .arg(snippets::quoteIdentifier(QString::fromUtf8(snippets::columnNames[column])));
     if (!query.exec(QStringLiteral("SELECT %1 FROM MainDataBase ORDER BY rowid").arg(columns.join(QLatin1Char(',')))))
         qFatal("%s", qPrintable(query.lastError().text()));

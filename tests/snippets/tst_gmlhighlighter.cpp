@@ -110,6 +110,20 @@ private slots:
         row("region", "#region Movement", "#region", Token::Directive);
         row("region name", "#region Movement", "Movement", Token::Comment);
         row("end of region", "x = 1;\n#endregion", "#endregion", Token::Directive);
+        // What a template's expression holds is code, whatever braces and quotes it holds, over lines too.
+        row("string with a brace in a template", "s = $\"{ \"}\" + name } pts\";", "pts", Token::String);
+        row("braces in a template", "s = $\"{ f({a: 1}) } pts\";", "pts", Token::String);
+        row("template in a template", "s = $\"{ $\"{hp}\" } pts\";", "pts", Token::String);
+        row("variable in a template in a template", "s = $\"{ $\"{health}\" } pts\";", "health", Token::Variable);
+        row("block comment over lines in a template", "s = $\"{lives /* the\ncount } */ + 1} left\";", "left",
+            Token::String);
+        row("number after a block comment in a template", "s = $\"{lives /* the\ncount } */ + 1} left\";", "1",
+            Token::Number);
+        row("verbatim string over lines in a template", "s = $\"Name: {@\"first\nsecond\" + x} done\";", "done",
+            Token::String);
+        row("variable after a verbatim string in a template", "s = $\"Name: {@\"first\nsecond\" + x} done\";", "x",
+            Token::Variable);
+        row("template not closed on its line", "s = $\"{ hp\nx = 1;", "x", Token::Variable);
     }
     void eachTokenHasItsColour() {
         QFETCH(QString, code);
@@ -120,16 +134,52 @@ private slots:
         f.open();
         auto* box = qobject_cast<QPlainTextEdit*>(f.field(2));
         QVERIFY(box);
-        const int at = int(box->toPlainText().indexOf(token));
-        QVERIFY2(at >= 0, qPrintable(token));
+        const QString shown = box->toPlainText();
+        const int at = int(shown.indexOf(token));
+        QVERIFY2(at >= 0, qPrintable(token.left(80)));
         const QTextCharFormat expected = GmlHighlighter::format(kind);
         for (int i = at; i < at + token.size(); ++i) {
-            if (box->toPlainText().at(i).isSpace())
+            if (shown.at(i).isSpace())
                 continue;
             const QTextCharFormat drawn = drawnAt(box, i);
             QCOMPARE(drawn.foreground(), expected.foreground());
             QCOMPARE(drawn.fontWeight() == QFont::Bold, expected.fontWeight() == QFont::Bold);
         }
+    }
+
+    // Template strings nested as deeply as an imported file may hold are coloured in one pass, however deep: the
+    // innermost expression, the strings closing around it and the code after them. (On the highlighter's own
+    // document: the window adds Qt's layout of one very long line, which snippets_bench measures.)
+    void deepNestingIsColouredInOnePass_data() {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("close together") << QStringLiteral("$\"{") << QStringLiteral("}\"");
+        QTest::newRow("spaced") << QStringLiteral("$\"{ ") << QStringLiteral(" }\"");
+    }
+    void deepNestingIsColouredInOnePass() {
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        constexpr int depth = 100000;
+        const QString code = QStringLiteral("s = ") + open.repeated(depth) + QLatin1Char('x') + close.repeated(depth) +
+                             QStringLiteral("; y = 1;");
+        QTextDocument document(code);
+        GmlHighlighter highlighter(&document);
+        highlighter.rehighlight();
+        const QTextBlock block = document.firstBlock();
+        const auto drawn = [&](int position) {
+            QTextCharFormat format;
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                if (position >= range.start && position < range.start + range.length)
+                    format = range.format;
+            }
+            return format.foreground();
+        };
+        const auto colour = [](Token kind) { return GmlHighlighter::format(kind).foreground(); };
+        QCOMPARE(drawn(4), colour(Token::String));
+        QCOMPARE(drawn(int(code.indexOf(QLatin1Char('x')))), colour(Token::Variable));
+        QCOMPARE(drawn(int(code.lastIndexOf(QLatin1Char('"')))), colour(Token::String));
+        QCOMPARE(drawn(int(code.indexOf(QLatin1Char('y')))), colour(Token::Variable));
+        QCOMPARE(drawn(int(code.lastIndexOf(QLatin1Char('1')))), colour(Token::Number));
     }
 
     // Every colour stands out from the box's yellow as body text should (4.5:1), and differs from the others'.

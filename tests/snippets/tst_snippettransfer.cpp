@@ -242,6 +242,153 @@ private slots:
         QCOMPARE(f.text(1), QStringLiteral("Walk"));
     }
 
+    // Whatever another program left in a column comes back from an export, byte for byte and of the same kind: text
+    // in any script or not UTF-8 at all, binary data, numbers, nothing; and the file is valid JSON in UTF-8.
+    void exportThenImportKeepsEveryByte_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("value"); // as SQL
+        const auto row = [](const char* name, int column, const char* value) {
+            QTest::newRow(name) << column << QString::fromUtf8(value);
+        };
+        row("text of many scripts", 2,
+            "'Grüße, it''s Ελληνικά Кириллица עברית العربية हिन्दी 日本語 한국어 😀 "
+            "👩‍👩‍👧 "
+            "é "
+            "﷽' "
+            "|| "
+            "char(0x2028, 0xfeff, 0xffff, 0x10ffff)");
+        row("control characters in text", 2, "'a' || char(0, 1, 9, 10, 13, 27, 127) || 'b'");
+        row("empty text", 3, "''");
+        row("a number as text", 12, "'007'");
+        row("text that is not UTF-8", 2, "CAST(X'636166E90A' AS TEXT)");
+        row("half a surrogate pair in text", 6, "CAST(X'EDA080' AS TEXT)");
+        row("binary data", 2, "X'89504E470D0A1A0A0000FF'");
+        row("binary data that reads as text", 2, "X'6869'");
+        row("empty binary data", 2, "X''");
+        row("binary data in another column", 7, "X'FFFE00'");
+        row("nothing", 2, "NULL");
+        row("yes", yesNoColumn, "1");
+        row("no", yesNoColumn, "0");
+        row("neither yes nor no", yesNoColumn, "NULL");
+        row("text in the yes/no field", yesNoColumn, "'yes'");
+        row("largest whole number", yesNoColumn, "9223372036854775807");
+        row("smallest whole number", yesNoColumn, "-9223372036854775807 - 1");
+        row("an ID beyond a double's precision", 0, "9007199254740993");
+        row("fraction", yesNoColumn, "0.1");
+        row("largest real", yesNoColumn, "1.7976931348623157e308");
+        row("smallest real", yesNoColumn, "4.9e-324");
+        row("a real too large for a whole number", yesNoColumn, "1e20");
+        row("infinity", yesNoColumn, "9e999");
+        row("minus infinity", yesNoColumn, "-9e999");
+    }
+    void exportThenImportKeepsEveryByte() {
+        QFETCH(int, column);
+        QFETCH(QString, value);
+        TransferFixture source;
+        createDatabase(source.database(), {entry(1, QStringLiteral("kept"))});
+        DirectSql(source.database())
+            .exec(QStringLiteral("UPDATE MainDataBase SET %1 = %2")
+                      .arg(quoteIdentifier(QString::fromUtf8(columnNames[column])), value));
+        source.open();
+        const QString exported = source.file(QStringLiteral("kept.json"));
+        source.exportTo(exported);
+        QCOMPARE(source.messages(), QStringList());
+        const QByteArray json = readFile(exported);
+        QVERIFY(QUtf8StringView(json).isValidUtf8());
+        QJsonParseError parse;
+        QCOMPARE(QJsonDocument::fromJson(json, &parse).array().size(), 1);
+        QCOMPARE(parse.error, QJsonParseError::NoError);
+
+        TransferFixture target;
+        createDatabase(target.database());
+        target.open();
+        target.importFrom({exported});
+        QCOMPARE(target.messages(), QStringList(QStringLiteral("Imported 1 entry.")));
+        QCOMPARE(storedRows(target.database()), storedRows(source.database()));
+    }
+
+    // Markdown shows binary data as what it is, its bytes in base64, never as text it does not hold.
+    void markdownSaysWhatIsBinary() {
+        TransferFixture f;
+        createDatabase(f.database(), {entry(1, QStringLiteral("binary"))});
+        DirectSql(f.database())
+            .exec(
+                QStringLiteral("UPDATE MainDataBase SET \"GML Code\" = X'00FF80', \"Game Maker Version\" = X'FFFE00', "
+                               "\"Created By\" = X''"));
+        f.open();
+        const QString exported = f.file(QStringLiteral("binary.md"));
+        f.exportTo(exported, 1);
+        const QByteArray written = readFile(exported);
+        QVERIFY(QUtf8StringView(written).isValidUtf8());
+        const QString markdown = QString::fromUtf8(written);
+        QVERIFY2(markdown.contains(QStringLiteral("- Created By: (binary data, not text: 0 bytes)\n")),
+                 qPrintable(markdown));
+        QVERIFY2(markdown.contains(
+                     QStringLiteral("- Game Maker Version: (binary data, not text: 3 bytes, in base64: //4A)\n")),
+                 qPrintable(markdown));
+        QVERIFY2(markdown.contains(
+                     QStringLiteral("GML Code: (binary data, not text: 3 bytes, in base64 below)\n\n```\nAP+A\n```\n")),
+                 qPrintable(markdown));
+        QVERIFY(!markdown.contains(QStringLiteral("```gml")));
+        QVERIFY(!markdown.contains(QChar::ReplacementCharacter));
+    }
+
+    // An import of many entries, or of a large file, shows its progress; Cancel leaves the database and the window
+    // as they were.
+    void aLargeImportShowsProgress_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("codeSize");
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<bool>("progressShown");
+        QTest::newRow("a few entries") << 50 << 10 << -1 << false;
+        QTest::newRow("many entries") << 10000 << 10 << -1 << true;
+        QTest::newRow("many entries, cancelled halfway") << 10000 << 10 << 5000 << true;
+        QTest::newRow("many entries, cancelled at once") << 10000 << 10 << 0 << true;
+        QTest::newRow("a few large entries") << 11 << 1024 * 1024 << -1 << true;
+        QTest::newRow("a few large entries, cancelled") << 11 << 1024 * 1024 << 0 << true;
+    }
+    void aLargeImportShowsProgress() {
+        QFETCH(int, entries);
+        QFETCH(int, codeSize);
+        QFETCH(int, cancelAt);
+        QFETCH(bool, progressShown);
+        TransferFixture f;
+        createDatabase(f.database(), {snippet(1, "Walk", "x += 4;")});
+        f.open();
+        // The first entry, which the window shows after the import, small; the others as large as the row says.
+        const QByteArray code = QByteArray("x = 1; ").repeated(codeSize / 7 + 1);
+        QByteArray json = "[";
+        for (int i = 0; i < entries; ++i)
+            json += QByteArray(i == 0 ? "\n" : ",\n") + "{\"Name Of Code\": \"Entry " + QByteArray::number(i) +
+                    "\", \"GML Code\": \"" + (i == 0 ? QByteArray("x = 1;") : code) + "\"}";
+        json += "\n]\n";
+        const QString file = f.file(QStringLiteral("many.json"));
+        QVERIFY(writeFile(file, json));
+        const QByteArray before = readFile(f.database());
+        f.dialogs.cancelProgressAt(cancelAt);
+        f.importFrom({file});
+
+        const QList<ScriptedDialogs::Call> progress = f.dialogs.calls(Kind::Progress);
+        QCOMPARE(progress.size(), progressShown ? 1 : 0);
+        if (cancelAt >= 0) {
+            QCOMPARE(f.messages(), QStringList());
+            QCOMPARE(readFile(f.database()), before);
+            QCOMPARE(f.count()->text(), QStringLiteral("1 entry"));
+            QCOMPARE(f.text(1), QStringLiteral("Walk"));
+            QCOMPARE(f.dialogs.progressValues().last(), cancelAt);
+            return;
+        }
+        QCOMPARE(f.messages(), QStringList(QStringLiteral("Imported %1 entries.").arg(entries)));
+        QCOMPARE(DirectSql(f.database()).rows().size(), entries + 1);
+        if (progressShown) {
+            QCOMPARE(progress.first().text,
+                     QStringLiteral("Importing %1 entries...").arg(QLocale(QLocale::English).toString(entries)));
+            QCOMPARE(progress.first().defaultText, QString::number(entries)); // the maximum
+            QCOMPARE(f.dialogs.progressValues().first(), 0);
+            QCOMPARE(f.dialogs.progressValues().last(), entries);
+        }
+    }
+
     // An export that cannot be written says so, naming the file, and leaves nothing behind.
     void aFailedExportNamesTheFile() {
         TransferFixture f;
