@@ -18,6 +18,7 @@ class QTextDocument;
 
 namespace plotvane {
 
+class Dialogs;
 class RichTextBox;
 
 // The find bar along the bottom of the main window: finds and replaces in the text of the active document window.
@@ -29,8 +30,9 @@ class RichTextBox;
 class FindBar : public QWidget {
     Q_OBJECT
 public:
-    // `target` gives the text box of the active document window, or nullptr when none is active.
-    explicit FindBar(std::function<RichTextBox*()> target, QWidget* parent = nullptr);
+    // `target` gives the text box of the active document window, or nullptr when none is active; `dialogs` shows
+    // the progress of a long Replace All.
+    FindBar(std::function<RichTextBox*()> target, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Edit > Find (the replace row hidden) and Edit > Replace: shows the bar with the focus in the find box, which
     // takes the selected words when a few words on one line are selected.
@@ -42,7 +44,9 @@ public:
     void findPrevious();
     // Replaces the selected match, then selects the next one.
     void replaceOne();
-    // Replaces every match as one step of the undo history.
+    // Replaces every match there was when it started, each once, as one step of the undo history. Over a large
+    // document (or a slow regular expression) the matches are found on a worker thread under a progress box whose
+    // Cancel leaves the document as it was.
     void replaceAll();
 
     // The active document window changed, or its box was given another document.
@@ -65,6 +69,9 @@ private:
         qsizetype offset = 0;
         QTextBlock block; // the paragraph to look in next
         bool wrapped = false;
+        // The paragraphs the pattern was too complex for on the way.
+        int tooComplexAt = -1; // the first one's number
+        int tooComplexMore = 0;
     };
     // The count of the matches, paragraph by paragraph.
     struct Count {
@@ -73,6 +80,9 @@ private:
         QTextBlock block; // the paragraph to count next
         QList<int> perBlock;
         qint64 total = 0;
+        // The paragraphs the pattern was too complex for.
+        int tooComplexAt = -1; // the first one's number
+        int tooComplexMore = 0;
     };
     // Where the match the find selected lies in the text.
     struct Current {
@@ -99,6 +109,7 @@ private:
     void setStatus(const QString& text);
 
     std::function<RichTextBox*()> target_;
+    Dialogs& dialogs_;
     QPointer<RichTextBox> box_;
     QPointer<QTextDocument> document_;
     QPointer<QWidget> viewport_;
