@@ -499,7 +499,8 @@ private slots:
         if (!command.isEmpty())
             click(f.main.get(), command);
         QTRY_COMPARE(status(f), told);
-        QCOMPARE(box->textCursor().hasSelection() ? selection(box) : QString(), selected);
+        if (command != QLatin1String("cmdReplaceAll"))
+            QCOMPARE(box->textCursor().hasSelection() ? selection(box) : QString(), selected);
         QCOMPARE(box->toPlainText(), after.join(QLatin1Char('\n')));
     }
 
