@@ -242,9 +242,9 @@ private slots:
         QCOMPARE(
             rows(window),
             (QStringList{QStringLiteral("easy.dsgndoc | Design Documents | aae"),
-                         QStringLiteral("hard.gpln | Game Plan Files | an ae"),
                          QStringLiteral("hard.gpln | Game Plan Files | Not searched to the end: the pattern is too "
-                                        "complex for its text")}));
+                                        "complex for its text"),
+                         QStringLiteral("hard.gpln | Game Plan Files | an ae")}));
         QCOMPARE(status(window), QStringLiteral("2 matches in 2 documents; 2 searched; the pattern is too complex for "
                                                 "1 document (not searched to the end)"));
     }
