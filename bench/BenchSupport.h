@@ -143,13 +143,18 @@ public:
         said(text);
         return false;
     }
+    // A progress box is cancelled this long after it was made; never when negative.
+    int cancelProgressAfterMs = -1;
     std::unique_ptr<Progress> progress(QWidget*, const QString&, int, const QString&) override {
         struct Silent : Progress {
+            explicit Silent(int cancelAfterMs) : cancelAfterMs(cancelAfterMs) { shown.start(); }
             void setValue(int) override {}
             void setLabel(const QString&) override {}
-            bool cancelled() const override { return false; }
+            bool cancelled() const override { return cancelAfterMs >= 0 && shown.elapsed() >= cancelAfterMs; }
+            int cancelAfterMs;
+            QElapsedTimer shown;
         };
-        return std::make_unique<Silent>();
+        return std::make_unique<Silent>(cancelProgressAfterMs);
     }
     QString openFileName(QWidget*, const FileDialogRequest&) override { return openPath_; }
     QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }

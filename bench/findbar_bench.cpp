@@ -18,6 +18,10 @@
 // of "e" marked against the same keys with the find bar closed; and regular expressions that backtrack for long
 // ("(a|aa)+e" over 400 lines of a's, "(\w+\s?)+\?" over big.rtf), typed into the find box against the replace box,
 // then ten Page Downs with their matches marked against the bar closed.
+//
+// Then Replace All over the same document with a regular expression that backtracks ("(\w+\s?)+\?"), against Replace
+// All of a frequent plain word: the time each takes (medians, each undone after), and how soon the program is back
+// after Cancel is clicked one second into the regular expression's Replace All, with the document as it was.
 
 #include "BenchSupport.h"
 
@@ -28,6 +32,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -38,6 +43,8 @@
 #include <vector>
 
 namespace {
+
+void replaceAllBench(plotvane::bench::BenchWindow& window, int runs);
 
 struct Typing {
     double longestStallMs = 0;
@@ -281,5 +288,60 @@ int main(int argc, char* argv[]) {
                 "runs; target <= 50 ms: %s\n",
                 everyMs, runs, withinTarget ? "met" : "NOT met");
     hardDocuments(window, path, runs, everyMs);
+    replaceAllBench(window, runs);
     return 0;
 }
+
+namespace {
+
+// Replace All of `words` by `with` through the find bar; the seconds it took and what the status said.
+std::pair<double, QString> timeReplaceAll(plotvane::bench::BenchWindow& window, const QString& words, bool regex,
+                                          const QString& with) {
+    plotvane::frmMain& main = window.main;
+    main.findChild<QCheckBox*>(QStringLiteral("chkRegex"))->setChecked(regex);
+    main.findChild<QLineEdit*>(QStringLiteral("txtFind"))->setText(words);
+    main.findChild<QLineEdit*>(QStringLiteral("txtReplace"))->setText(with);
+    QElapsedTimer clock;
+    clock.start();
+    main.findChild<QPushButton*>(QStringLiteral("cmdReplaceAll"))->click();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    return {seconds, main.findChild<QLabel*>(QStringLiteral("lblFindStatus"))->text()};
+}
+
+void replaceAllBench(plotvane::bench::BenchWindow& window, int runs) {
+    QTextDocument* document = window.box()->document();
+    const QString before = document->toPlainText();
+    const QString backtracking = QStringLiteral("(\\w+\\s?)+\\?");
+    struct Case {
+        const char* name;
+        QString words;
+        bool regex;
+        QString with;
+    };
+    const Case cases[] = {{"(\\w+\\s?)+\\?", backtracking, true, QStringLiteral("\\0")},
+                          {"the (baseline)", QStringLiteral("the"), false, QStringLiteral("the")}};
+    std::printf("\n%-20s %14s   %s\n", "Replace All of", "time", "status");
+    for (const Case& replace : cases) {
+        std::vector<double> times;
+        QString said;
+        for (int run = 0; run < std::max(1, runs / 2); ++run) {
+            const auto [seconds, status] = timeReplaceAll(window, replace.words, replace.regex, replace.with);
+            times.push_back(seconds);
+            said = status;
+            if (document->isUndoAvailable())
+                document->undo();
+        }
+        std::printf("%-20s %12.2f s   (%s)\n", replace.name, plotvane::bench::median(times), qPrintable(said));
+    }
+    const int undoSteps = document->availableUndoSteps();
+    window.dialogs.cancelProgressAfterMs = 1000;
+    const auto [seconds, status] = timeReplaceAll(window, backtracking, true, QStringLiteral("\\0"));
+    window.dialogs.cancelProgressAfterMs = -1;
+    std::printf("Cancel clicked 1 s into the backtracking Replace All: the program back %.0f ms later (%s), the "
+                "document %s\n",
+                seconds * 1000 - 1000, qPrintable(status),
+                document->toPlainText() == before && document->availableUndoSteps() == undoSteps ? "as it was"
+                                                                                                 : "CHANGED");
+}
+
+} // namespace

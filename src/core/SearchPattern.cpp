@@ -24,6 +24,30 @@ char32_t characterAt(const QString& text, qsizetype position) {
     return first.unicode();
 }
 
+// The text as PCRE reads it. PCRE refuses a whole text that holds half of a surrogate pair without the other half (it
+// would answer as if the pattern were too complex), so each such half becomes U+FFFD in its place: every offset stays
+// as it was.
+QString readableText(const QString& text) {
+    if (QStringView(text).isValidUtf16())
+        return text;
+    QString readable = text;
+    for (qsizetype i = 0; i < readable.size(); ++i) {
+        const QChar c = readable.at(i);
+        if (c.isHighSurrogate() && i + 1 < readable.size() && readable.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            readable[i] = QChar::ReplacementCharacter;
+    }
+    return readable;
+}
+
+// `at`, or the end of the character it falls in the middle of: PCRE refuses to start between the halves of a pair.
+qsizetype characterStart(const QString& text, qsizetype at) {
+    if (at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate())
+        return at + 1;
+    return at;
+}
+
 } // namespace
 
 SearchPattern::SearchPattern(const QString& text, SearchOptions options) : text_(text), options_(options) {
@@ -49,6 +73,8 @@ SearchPattern::SearchPattern(const QString& text, SearchOptions options) : text_
     QString pattern = QStringLiteral("(?:") + text_ + QLatin1Char(')');
     if (options_.wholeWords)
         pattern = QStringLiteral("(?<!\\w)") + pattern + QStringLiteral("(?!\\w)");
+    // PCRE itself passes over matches of no characters, and finds a longer one at the same place where there is one.
+    pattern.prepend(QStringLiteral("(*NOTEMPTY)"));
     expression_ = QRegularExpression(pattern, flags);
     if (!expression_.isValid()) {
         errorReason_ = expression_.errorString();
@@ -72,21 +98,40 @@ TextMatch SearchPattern::nextPlain(const QString& text, qsizetype from) const {
     return {};
 }
 
-void SearchPattern::forEach(const QString& text, const std::function<bool(TextMatch)>& found) const {
+SearchEnd SearchPattern::forEachRegex(const QString& text, qsizetype from,
+                                      const std::function<bool(const QRegularExpressionMatch&)>& found,
+                                      qsizetype* failedFrom) const {
+    const QString subject = readableText(text);
+    for (qsizetype at = characterStart(subject, from); at <= subject.size();) {
+        // The text was checked above: PCRE would check all of it again for every match.
+        const QRegularExpressionMatch match = expression_.match(subject, at, QRegularExpression::NormalMatch,
+                                                                QRegularExpression::DontCheckSubjectStringMatchOption);
+        // No answer at all: PCRE gave up (its match limit).
+        if (!match.isValid()) {
+            if (failedFrom)
+                *failedFrom = at;
+            return SearchEnd::TooComplex;
+        }
+        if (!match.hasMatch() || !found(match))
+            break;
+        at = match.capturedEnd(); // a match holds at least one character
+    }
+    return SearchEnd::Complete;
+}
+
+SearchEnd SearchPattern::forEach(const QString& text, const std::function<bool(TextMatch)>& found) const {
     if (!isUsable())
-        return;
+        return SearchEnd::Complete;
     if (!options_.regex) {
         for (TextMatch match = nextPlain(text, 0); match.found(); match = nextPlain(text, match.end)) {
             if (!found(match))
-                return;
+                break;
         }
-        return;
+        return SearchEnd::Complete;
     }
-    for (auto it = expression_.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.capturedLength() > 0 && !found({match.capturedStart(), match.capturedEnd()}))
-            return;
-    }
+    return forEachRegex(text, 0, [&](const QRegularExpressionMatch& match) {
+        return found({match.capturedStart(), match.capturedEnd()});
+    });
 }
 
 TextMatch SearchPattern::next(const QString& text, qsizetype from) const {
@@ -94,25 +139,44 @@ TextMatch SearchPattern::next(const QString& text, qsizetype from) const {
         return {};
     if (!options_.regex)
         return nextPlain(text, from);
-    for (qsizetype at = from; at <= text.size();) {
-        const QRegularExpressionMatch match = expression_.match(text, at);
-        if (!match.hasMatch())
-            return {};
-        if (match.capturedLength() > 0)
-            return {match.capturedStart(), match.capturedEnd()};
-        at = match.capturedStart() + 1;
-    }
-    return {};
+    TextMatch found;
+    if (forEachRegex(text, from, [&](const QRegularExpressionMatch& match) {
+            found = {match.capturedStart(), match.capturedEnd()};
+            return false;
+        }) == SearchEnd::TooComplex)
+        found.tooComplex = true;
+    return found;
 }
 
 TextMatch SearchPattern::previous(const QString& text, qsizetype before) const {
+    if (!isUsable())
+        return {};
     TextMatch last;
-    forEach(text, [&](TextMatch match) {
-        if (match.start >= before)
-            return false;
-        last = match;
-        return true;
-    });
+    if (!options_.regex) {
+        forEach(text, [&](TextMatch match) {
+            if (match.start >= before)
+                return false;
+            last = match;
+            return true;
+        });
+        return last;
+    }
+    qsizetype failedFrom = 0;
+    const SearchEnd end = forEachRegex(
+        text, 0,
+        [&](const QRegularExpressionMatch& match) {
+            if (match.capturedStart() >= before)
+                return false;
+            last = {match.capturedStart(), match.capturedEnd()};
+            return true;
+        },
+        &failedFrom);
+    // Where PCRE gave up from a place past `before`, every match before it was found.
+    if (end == SearchEnd::TooComplex && failedFrom < before) {
+        TextMatch gaveUp;
+        gaveUp.tooComplex = true;
+        return gaveUp;
+    }
     return last;
 }
 
@@ -126,56 +190,70 @@ bool SearchPattern::matchesAt(const QString& text, qsizetype start, qsizetype en
                        .compare(text_, options_.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0 &&
                (!options_.wholeWords || isWholeWord(text, start, end));
     }
-    const QRegularExpressionMatch match =
-        expression_.match(text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match = expression_.match(readableText(text), start, QRegularExpression::NormalMatch,
+                                                            QRegularExpression::AnchorAtOffsetMatchOption);
     return match.hasMatch() && match.capturedEnd() == end;
 }
 
-int SearchPattern::count(const QString& text, qsizetype before) const {
+int SearchPattern::count(const QString& text, qsizetype before, SearchEnd* end) const {
     int found = 0;
-    forEach(text, [&](TextMatch match) {
-        if (before >= 0 && match.start >= before)
+    qsizetype failedFrom = 0;
+    const auto counted = [&](qsizetype start) {
+        if (before >= 0 && start >= before)
             return false;
         ++found;
         return true;
-    });
+    };
+    SearchEnd ended = SearchEnd::Complete;
+    if (!options_.regex)
+        forEach(text, [&](TextMatch match) { return counted(match.start); });
+    else if (isUsable())
+        ended = forEachRegex(
+            text, 0, [&](const QRegularExpressionMatch& match) { return counted(match.capturedStart()); }, &failedFrom);
+    if (ended == SearchEnd::TooComplex && before >= 0 && failedFrom >= before)
+        ended = SearchEnd::Complete;
+    if (end)
+        *end = ended;
     return found;
 }
 
-QList<TextMatch> SearchPattern::matches(const QString& text) const {
+QList<TextMatch> SearchPattern::matches(const QString& text, SearchEnd* end) const {
     QList<TextMatch> found;
-    forEach(text, [&](TextMatch match) {
+    const SearchEnd ended = forEach(text, [&](TextMatch match) {
         found.append(match);
         return true;
     });
+    if (end)
+        *end = ended;
     return found;
 }
 
-QList<SearchPattern::Replacement> SearchPattern::replacements(const QString& text, const QString& replacement) const {
+QList<SearchPattern::Replacement> SearchPattern::replacements(const QString& text, const QString& replacement,
+                                                              SearchEnd* end) const {
     QList<Replacement> found;
-    if (!isUsable())
-        return found;
+    SearchEnd ended = SearchEnd::Complete;
     if (!options_.regex) {
         forEach(text, [&](TextMatch match) {
             found.append({match, replacement});
             return true;
         });
-        return found;
-    }
-    for (auto it = expression_.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.capturedLength() > 0)
+    } else if (isUsable()) {
+        ended = forEachRegex(text, 0, [&](const QRegularExpressionMatch& match) {
             found.append({{match.capturedStart(), match.capturedEnd()}, expand(match, replacement)});
+            return true;
+        });
     }
+    if (end)
+        *end = ended;
     return found;
 }
 
 QString SearchPattern::replacementAt(const QString& text, qsizetype start, const QString& replacement) const {
     if (!isUsable() || !options_.regex)
         return replacement;
-    return expand(
-        expression_.match(text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption),
-        replacement);
+    return expand(expression_.match(readableText(text), start, QRegularExpression::NormalMatch,
+                                    QRegularExpression::AnchorAtOffsetMatchOption),
+                  replacement);
 }
 
 QString SearchPattern::expand(const QRegularExpressionMatch& match, const QString& replacement) const {

@@ -243,7 +243,7 @@ void DocumentSearch::searchOne(const std::shared_ptr<State>& state, const Search
     ++state->searched;
     int count = 0;
     QList<Found> listed;
-    pattern.forEach(text, [&](TextMatch match) {
+    const SearchEnd end = pattern.forEach(text, [&](TextMatch match) {
         ++count;
         if (state->listable > 0 && state->listable-- > 0)
             listed.append(foundAt(text, {match.start, match.end - match.start}));
@@ -251,6 +251,8 @@ void DocumentSearch::searchOne(const std::shared_ptr<State>& state, const Search
     });
     if (count > 0)
         post(state, [this, document, listed = std::move(listed), count] { emit found(document, listed, count); });
+    if (end == SearchEnd::TooComplex)
+        post(state, [this, document] { emit tooComplex(document); });
 }
 
 } // namespace plotvane::search

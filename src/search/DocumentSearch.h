@@ -83,6 +83,9 @@ signals:
     void found(const plotvane::search::Document& document, const QList<plotvane::search::Found>& matches, int count);
     // A document that could not be read, and why.
     void unreadable(const plotvane::search::Document& document, const QString& reason);
+    // A document whose text is too complex for the regular expression: it was searched only up to a place (its
+    // matches before that place came with found()).
+    void tooComplex(const plotvane::search::Document& document);
     // Another document was dealt with: `done` of the total so far, `searched` of them read and searched.
     void progressed(int done, int searched);
     // The search is over: every document searched, or stopped.

@@ -30,11 +30,15 @@ void Results::addMatches(const Document& document, const QList<Found>& matches) 
 }
 
 void Results::addUnreadable(const Document& document, const QString& reason) {
+    addNote(document, QStringLiteral("Could not be read: ") + reason);
+}
+
+void Results::addNote(const Document& document, const QString& note) {
     const int index = int(documents_.size());
     documents_.append(document);
     const int row = int(rows_.size());
     beginInsertRows({}, row, row);
-    rows_.append({index, {}, reason});
+    rows_.append({index, {}, note});
     endInsertRows();
 }
 
@@ -44,7 +48,7 @@ const Document& Results::documentAt(int row) const {
 
 const Found* Results::matchAt(int row) const {
     const Row& found = rows_.at(row);
-    return found.reason.isEmpty() ? &found.found : nullptr;
+    return found.note.isEmpty() ? &found.found : nullptr;
 }
 
 int Results::rowCount(const QModelIndex& parent) const {
@@ -68,13 +72,13 @@ QVariant Results::data(const QModelIndex& index, int role) const {
         case KindColumn:
             return document.kindName;
         case LineColumn:
-            return row.reason.isEmpty() ? row.found.line : QStringLiteral("Could not be read: ") + row.reason;
+            return row.note.isEmpty() ? row.found.line : row.note;
         }
         break;
     case Qt::ToolTipRole:
         return document.path.isEmpty() ? document.name : document.path;
     case MarkRole:
-        if (index.column() == LineColumn && row.reason.isEmpty())
+        if (index.column() == LineColumn && row.note.isEmpty())
             return QPoint(int(row.found.marked.start), int(row.found.marked.length));
         break;
     default:

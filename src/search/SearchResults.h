@@ -22,6 +22,8 @@ public:
     void clear();
     void addMatches(const Document& document, const QList<Found>& matches);
     void addUnreadable(const Document& document, const QString& reason);
+    // A row for a document that tells something about it instead of a match.
+    void addNote(const Document& document, const QString& note);
 
     // What a row stands for: its document and its match (none for a document that could not be read).
     const Document& documentAt(int row) const;
@@ -36,7 +38,7 @@ private:
     struct Row {
         int document;
         Found found;
-        QString reason; // not empty for a document that could not be read
+        QString note; // not empty for a row without a match: what it tells
     };
     QList<Document> documents_;
     QList<Row> rows_;

@@ -159,6 +159,11 @@ frmSearch::frmSearch(frmMain& main)
                 results_->addUnreadable(document, reason);
                 showStatus();
             });
+    connect(search_, &search::DocumentSearch::tooComplex, this, [this](const search::Document& document) {
+        ++counts_.tooComplex;
+        results_->addNote(document, QStringLiteral("Not searched to the end: the pattern is too complex for its text"));
+        showStatus();
+    });
     connect(search_, &search::DocumentSearch::progressed, this, [this](int done, int searched) {
         prgSearch_->setValue(done);
         counts_.searched = searched;
@@ -254,6 +259,9 @@ void frmSearch::showStatus() {
                  QLocale().toString(counts_.searched));
     if (counts_.unreadable > 0)
         status += QStringLiteral("; %1 could not be read").arg(QLocale().toString(counts_.unreadable));
+    if (counts_.tooComplex > 0)
+        status += QStringLiteral("; the pattern is too complex for %1 (not searched to the end)")
+                      .arg(counted(counts_.tooComplex, "document", "documents"));
     if (counts_.matches > search::DocumentSearch::listedMatches)
         status +=
             QStringLiteral("; the first %1 are listed").arg(QLocale().toString(search::DocumentSearch::listedMatches));

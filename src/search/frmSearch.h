@@ -62,6 +62,7 @@ private:
         int documents = 0; // with a match
         int searched = 0;
         int unreadable = 0;
+        int tooComplex = 0; // not searched to the end: the regular expression is too complex for their text
         bool stopped = false;
         bool running = false;
     } counts_;

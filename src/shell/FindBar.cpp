@@ -1,6 +1,7 @@
 #include "shell/FindBar.h"
 
 #include "core/ShownBlocks.h"
+#include "platform/Dialogs.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
 
@@ -20,6 +21,9 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <limits>
 #include <numeric>
 
@@ -45,6 +49,12 @@ constexpr qsizetype longParagraph = 20000;
 constexpr qsizetype asideBatch = 1 << 20;
 // Selected words longer than this do not go into the find box.
 constexpr int maxTakenSelection = 200;
+// Replace All shows its progress over a document this long (about a second's work with a regular expression), and
+// over any document once it has taken this long.
+constexpr int replaceProgressFromCharacters = 1'000'000;
+constexpr int replaceProgressAfterMs = 1000;
+// How often the progress box is brought up to date while the matches are found.
+constexpr auto replaceProgressPoll = std::chrono::milliseconds(40);
 
 const QColor markColour(255, 255, 0);
 
@@ -74,11 +84,50 @@ void replaceKeepingFormat(QTextDocument* document, int start, int end, const QSt
         cursor.insertText(text, format);
 }
 
+// "pattern too complex for paragraph 4", "… for paragraph 4 and 2 more": the paragraphs (numbered from 1) where PCRE
+// gave up on the regular expression, so that nothing is said to be missing from them.
+QString tooComplexFor(int firstBlock, int more) {
+    QString said = QStringLiteral("pattern too complex for paragraph %1").arg(QLocale().toString(firstBlock + 1));
+    if (more > 0)
+        said += QStringLiteral(" and %1 more").arg(QLocale().toString(more));
+    return said;
+}
+
+// Adds paragraph `number` to those the pattern was too complex for.
+void noteTooComplex(int& first, int& more, int number) {
+    if (first < 0)
+        first = number;
+    else if (number != first)
+        ++more;
+}
+
+// The text of every paragraph as it was when Replace All began, and what replaces each match in it.
+struct ReplaceWork {
+    QStringList texts;
+    QList<int> positions;
+    QList<QList<SearchPattern::Replacement>> found; // per paragraph
+    QList<int> tooComplex;                          // the paragraphs' numbers
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+};
+
+// On a worker thread: finds the matches in each paragraph of `work` until told to stop.
+void findReplacements(ReplaceWork& work, const QString& words, SearchOptions options, const QString& replacement) {
+    const SearchPattern pattern(words, options); // its own, so that nothing of it is shared between threads
+    for (qsizetype i = 0; i < work.texts.size() && !work.stop; ++i) {
+        SearchEnd end = SearchEnd::Complete;
+        work.found[i] = pattern.replacements(work.texts[i], replacement, &end);
+        if (end == SearchEnd::TooComplex)
+            work.tooComplex.append(int(i));
+        ++work.done;
+    }
+}
+
 } // namespace
 
-FindBar::FindBar(std::function<RichTextBox*()> target, QWidget* parent)
-    : QWidget(parent), target_(std::move(target)), txtFind_(new QLineEdit(this)), txtReplace_(new QLineEdit(this)),
-      lblReplace_(new QLabel(QStringLiteral("Rep&lace with:"), this)),
+FindBar::FindBar(std::function<RichTextBox*()> target, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), target_(std::move(target)), dialogs_(dialogs), txtFind_(new QLineEdit(this)),
+      txtReplace_(new QLineEdit(this)), lblReplace_(new QLabel(QStringLiteral("Rep&lace with:"), this)),
       chkMatchCase_(makeCheck(this, "chkMatchCase", QStringLiteral("Match &case"))),
       chkWholeWords_(makeCheck(this, "chkWholeWords", QStringLiteral("&Whole words"))),
       chkRegex_(makeCheck(this, "chkRegex", QStringLiteral("Regular e&xpression"))),
@@ -468,6 +517,9 @@ void FindBar::continueHunt() {
         const bool atStart = hunt_.block == hunt_.start;
         const TextMatch found =
             matchInParagraph(pattern_, hunt_.block.text(), forward, atStart, hunt_.wrapped, hunt_.offset);
+        // Passed over, and said so when the find ends.
+        if (found.tooComplex)
+            noteTooComplex(hunt_.tooComplexAt, hunt_.tooComplexMore, hunt_.block.blockNumber());
         if (found.found() || (atStart && hunt_.wrapped)) {
             huntEnded(found, hunt_.block);
             return;
@@ -516,27 +568,35 @@ void FindBar::huntAside() {
     const AsideWork::Flag flag = hunt_.aside.start();
     aside_.start([this, flag, pattern = pattern_, paragraphs = std::move(paragraphs),
                   forward = hunt_.direction == Direction::Forward, offset = hunt_.offset] {
+        QList<qsizetype> tooComplex; // the paragraphs passed over because the pattern was too complex for them
         for (qsizetype i = 0; i < paragraphs.size() && !*flag; ++i) {
             const Paragraph& paragraph = paragraphs[i];
             const TextMatch found =
                 matchInParagraph(pattern, paragraph.text, forward, paragraph.atStart, paragraph.wrapped, offset);
+            if (found.tooComplex)
+                tooComplex.append(i);
             if (found.found() || (paragraph.atStart && paragraph.wrapped)) {
                 QMetaObject::invokeMethod(
-                    this, [this, flag, i, found] { huntedAside(flag, i, found); }, Qt::QueuedConnection);
+                    this, [this, flag, i, found, tooComplex] { huntedAside(flag, i, found, tooComplex); },
+                    Qt::QueuedConnection);
                 return;
             }
         }
         QMetaObject::invokeMethod(
-            this, [this, flag] { huntedAside(flag, -1, {}); }, Qt::QueuedConnection);
+            this, [this, flag, tooComplex] { huntedAside(flag, -1, {}, tooComplex); }, Qt::QueuedConnection);
     });
 }
 
-// The find aside ended in the `index`th paragraph handed over, with `found`, or goes on after them (-1).
-void FindBar::huntedAside(const AsideWork::Flag& flag, qsizetype index, TextMatch found) {
+// The find aside ended in the `index`th paragraph handed over, with `found`, or goes on after them (-1); the
+// paragraphs at `tooComplex` were passed over.
+void FindBar::huntedAside(const AsideWork::Flag& flag, qsizetype index, TextMatch found,
+                          const QList<qsizetype>& tooComplex) {
     // Another window in front drops the find.
     if (!sync() || !hunt_.running || !hunt_.aside.holds(flag))
         return;
     hunt_.aside.stop();
+    for (const qsizetype passed : tooComplex)
+        noteTooComplex(hunt_.tooComplexAt, hunt_.tooComplexMore, hunt_.batch.at(passed).first.blockNumber());
     if (index >= 0) {
         const auto [block, wrapped] = hunt_.batch.at(index);
         hunt_.wrapped = wrapped;
@@ -550,7 +610,9 @@ void FindBar::huntEnded(TextMatch found, const QTextBlock& block) {
     if (!found.found()) {
         current_ = {};
         countShown_ = false;
-        setStatus(QStringLiteral("Not found"));
+        setStatus(hunt_.tooComplexAt < 0 ? QStringLiteral("Not found")
+                                         : QStringLiteral("Not found elsewhere: %1")
+                                               .arg(tooComplexFor(hunt_.tooComplexAt, hunt_.tooComplexMore)));
         if (hunt_.origin == Origin::Typed) {
             // What the shorter words matched is no longer selected.
             QTextCursor caret(box_->document());
@@ -571,7 +633,10 @@ void FindBar::huntEnded(TextMatch found, const QTextBlock& block) {
     }
     if (hunt_.origin == Origin::Asked)
         origin_ = current_.start;
-    if (hunt_.wrapped) {
+    if (hunt_.tooComplexAt >= 0) {
+        countShown_ = false;
+        setStatus(QStringLiteral("Skipped: %1").arg(tooComplexFor(hunt_.tooComplexAt, hunt_.tooComplexMore)));
+    } else if (hunt_.wrapped) {
         countShown_ = false;
         setStatus(hunt_.direction == Direction::Forward ? QStringLiteral("Wrapped to the top")
                                                         : QStringLiteral("Wrapped to the bottom"));
@@ -616,7 +681,10 @@ void FindBar::continueCount() {
             if (!countLongParagraph(clock))
                 break;
         } else {
-            const int found = pattern_.count(count_.block.text());
+            SearchEnd end = SearchEnd::Complete;
+            const int found = pattern_.count(count_.block.text(), -1, &end);
+            if (end == SearchEnd::TooComplex)
+                noteTooComplex(count_.tooComplexAt, count_.tooComplexMore, count_.block.blockNumber());
             count_.perBlock.append(found);
             count_.total += found;
             count_.block = count_.block.next();
@@ -669,27 +737,33 @@ void FindBar::countAside() {
     const AsideWork::Flag flag = count_.aside.start();
     aside_.start([this, flag, pattern = pattern_, texts = std::move(texts)] {
         QList<int> found;
+        QList<qsizetype> tooComplex; // the texts the pattern was too complex for, counted as far as it went
         found.reserve(texts.size());
         for (const QString& text : texts) {
             int matches = 0;
-            pattern.forEach(text, [&](TextMatch) {
+            const SearchEnd end = pattern.forEach(text, [&](TextMatch) {
                 ++matches;
                 return !*flag;
             });
             if (*flag)
                 return;
+            if (end == SearchEnd::TooComplex)
+                tooComplex.append(found.size());
             found.append(matches);
         }
         QMetaObject::invokeMethod(
-            this, [this, flag, found] { countedAside(flag, found); }, Qt::QueuedConnection);
+            this, [this, flag, found, tooComplex] { countedAside(flag, found, tooComplex); }, Qt::QueuedConnection);
     });
 }
 
-// The paragraphs counted aside hold `found` matches each.
-void FindBar::countedAside(const AsideWork::Flag& flag, const QList<int>& found) {
+// The paragraphs counted aside hold `found` matches each; the pattern was too complex for those at `tooComplex`.
+void FindBar::countedAside(const AsideWork::Flag& flag, const QList<int>& found, const QList<qsizetype>& tooComplex) {
     if (!count_.running || !count_.aside.holds(flag))
         return;
     count_.aside.stop();
+    // The paragraphs are counted from the first, one entry each: the next one's number is the entries so far.
+    for (const qsizetype index : tooComplex)
+        noteTooComplex(count_.tooComplexAt, count_.tooComplexMore, int(count_.perBlock.size() + index));
     for (const int matches : found) {
         count_.perBlock.append(matches);
         count_.total += matches;
@@ -701,8 +775,11 @@ void FindBar::countedAside(const AsideWork::Flag& flag, const QList<int>& found)
 void FindBar::showCount() {
     if (!countShown_ || !count_.done || !box_)
         return;
+    const QString tooComplex =
+        count_.tooComplexAt < 0 ? QString() : tooComplexFor(count_.tooComplexAt, count_.tooComplexMore);
     if (count_.total == 0) {
-        setStatus(QStringLiteral("Not found"));
+        setStatus(tooComplex.isEmpty() ? QStringLiteral("Not found")
+                                       : QStringLiteral("Not found elsewhere: %1").arg(tooComplex));
         return;
     }
     if (!isCurrentSelected())
@@ -714,7 +791,10 @@ void FindBar::showCount() {
     const qint64 before = std::accumulate(count_.perBlock.cbegin(), count_.perBlock.cbegin() + number, qint64(0));
     const qint64 index = before + pattern_.count(block.text(), current_.start - block.position()) + 1;
     const QLocale locale;
-    setStatus(QStringLiteral("%1 of %2").arg(locale.toString(index), locale.toString(count_.total)));
+    QString status = QStringLiteral("%1 of %2").arg(locale.toString(index), locale.toString(count_.total));
+    if (!tooComplex.isEmpty())
+        status += QStringLiteral("; ") + tooComplex;
+    setStatus(status);
 }
 
 void FindBar::setStatus(const QString& text) {
@@ -749,25 +829,73 @@ void FindBar::replaceAll() {
             setStatus(pattern_.error());
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QPointer<RichTextBox> box = box_;
     QTextDocument* document = box_->document();
-    const QString with = txtReplace_->text();
+    // The matches are all found first, in the text as it is now, then replaced: what a replacement brings (a line
+    // break that makes a new paragraph, the words again) is never looked in.
+    ReplaceWork work;
+    work.texts.reserve(document->blockCount());
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        work.texts.append(block.text());
+        work.positions.append(block.position());
+    }
+    work.found.resize(work.texts.size());
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto finding = std::async(std::launch::async, findReplacements, std::ref(work), pattern_.text(), pattern_.options(),
+                              txtReplace_->text());
+    std::unique_ptr<Dialogs::Progress> progress;
+    QElapsedTimer clock;
+    clock.start();
+    const bool large = document->characterCount() >= replaceProgressFromCharacters;
+    bool cancelled = false;
+    for (;;) {
+        const bool finished = finding.wait_for(replaceProgressPoll) == std::future_status::ready;
+        if (!progress && (large || clock.elapsed() >= replaceProgressAfterMs))
+            progress = dialogs_.progress(this, QStringLiteral("Finding what to replace..."), int(work.texts.size()));
+        if (progress) {
+            progress->setValue(work.done);
+            cancelled = progress->cancelled();
+        }
+        if (cancelled || finished)
+            break;
+    }
+    work.stop = true;
+    finding.wait();
+    progress.reset();
+    QGuiApplication::restoreOverrideCursor();
+    if (!box || box != box_ || box_->document() != document)
+        return; // the window went while the progress box was up
+    countShown_ = false;
+    if (cancelled) {
+        setStatus(QStringLiteral("Replace All cancelled: nothing replaced"));
+        return;
+    }
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     qint64 replaced = 0;
     QTextCursor step(document);
     step.beginEditBlock();
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        const QList<SearchPattern::Replacement> found = pattern_.replacements(block.text(), with);
-        // From the last to the first, so that the places of those before stay as they were.
+    // From the last to the first, so that the places of those before stay as they were.
+    for (qsizetype i = work.found.size() - 1; i >= 0; --i) {
+        const QList<SearchPattern::Replacement>& found = work.found[i];
         for (auto it = found.crbegin(); it != found.crend(); ++it)
-            replaceKeepingFormat(document, int(block.position() + it->match.start),
-                                 int(block.position() + it->match.end), it->text);
+            replaceKeepingFormat(document, int(work.positions[i] + it->match.start),
+                                 int(work.positions[i] + it->match.end), it->text);
         replaced += found.size();
     }
     step.endEditBlock();
     QGuiApplication::restoreOverrideCursor();
-    countShown_ = false;
-    setStatus(replaced == 0 ? QStringLiteral("Not found")
-                            : QStringLiteral("Replaced %1").arg(QLocale().toString(replaced)));
+    const QString count = QLocale().toString(replaced);
+    if (!work.tooComplex.isEmpty()) {
+        const QString tooComplex = tooComplexFor(work.tooComplex.first(), int(work.tooComplex.size()) - 1);
+        setStatus(replaced == 0
+                      ? QStringLiteral("Nothing replaced: %1").arg(tooComplex)
+                      : QStringLiteral("Replaced %1; %2, left as %3")
+                            .arg(count, tooComplex,
+                                 work.tooComplex.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+        return;
+    }
+    setStatus(replaced == 0 ? QStringLiteral("Not found") : QStringLiteral("Replaced %1").arg(count));
 }
 
 void FindBar::scheduleMarks() {

@@ -22,6 +22,7 @@ class QTextDocument;
 
 namespace plotvane {
 
+class Dialogs;
 class RichTextBox;
 
 // The find bar along the bottom of the main window: finds and replaces in the text of the active document window.
@@ -35,8 +36,9 @@ class RichTextBox;
 class FindBar : public QWidget {
     Q_OBJECT
 public:
-    // `target` gives the text box of the active document window, or nullptr when none is active.
-    explicit FindBar(std::function<RichTextBox*()> target, QWidget* parent = nullptr);
+    // `target` gives the text box of the active document window, or nullptr when none is active; `dialogs` shows
+    // the progress of a long Replace All.
+    FindBar(std::function<RichTextBox*()> target, Dialogs& dialogs, QWidget* parent = nullptr);
     ~FindBar() override;
 
     // Edit > Find (the replace row hidden) and Edit > Replace: shows the bar with the focus in the find box, which
@@ -49,7 +51,9 @@ public:
     void findPrevious();
     // Replaces the selected match, then selects the next one.
     void replaceOne();
-    // Replaces every match as one step of the undo history.
+    // Replaces every match there was when it started, each once, as one step of the undo history. Over a large
+    // document (or a slow regular expression) the matches are found on a worker thread under a progress box whose
+    // Cancel leaves the document as it was.
     void replaceAll();
 
     // The active document window changed, or its box was given another document.
@@ -92,6 +96,9 @@ private:
         bool wrapped = false;
         AsideWork aside;                          // paragraphs looked in on another thread
         QList<std::pair<QTextBlock, bool>> batch; // which they are, and whether the find had gone round by them
+        // The paragraphs the pattern was too complex for on the way.
+        int tooComplexAt = -1; // the first one's number
+        int tooComplexMore = 0;
     };
     // The count of the matches, paragraph by paragraph.
     struct Count {
@@ -105,6 +112,9 @@ private:
         qsizetype offset = 0;
         int inBlock = 0;
         AsideWork aside; // paragraphs counted on another thread
+        // The paragraphs the pattern was too complex for.
+        int tooComplexAt = -1; // the first one's number
+        int tooComplexMore = 0;
     };
     // Where the match the find selected lies in the text.
     struct Current {
@@ -120,13 +130,13 @@ private:
     void continueHunt();
     void nextHuntBlock();
     void huntAside();
-    void huntedAside(const AsideWork::Flag& flag, qsizetype index, TextMatch found);
+    void huntedAside(const AsideWork::Flag& flag, qsizetype index, TextMatch found, const QList<qsizetype>& tooComplex);
     void huntEnded(TextMatch found, const QTextBlock& block);
     void restartCount();
     void continueCount();
     bool countLongParagraph(const QElapsedTimer& clock);
     void countAside();
-    void countedAside(const AsideWork::Flag& flag, const QList<int>& found);
+    void countedAside(const AsideWork::Flag& flag, const QList<int>& found, const QList<qsizetype>& tooComplex);
     void showCount();
     void scheduleMarks();
     void markVisible();
@@ -138,6 +148,7 @@ private:
     void setStatus(const QString& text);
 
     std::function<RichTextBox*()> target_;
+    Dialogs& dialogs_;
     QPointer<RichTextBox> box_;
     QPointer<QTextDocument> document_;
     QPointer<QWidget> viewport_;

@@ -358,7 +358,7 @@ void frmMain::createFindBar() {
             const frmDocument* document = activeDocument();
             return document ? document->rtfText() : nullptr;
         },
-        client);
+        context_.dialogs, client);
     column->addWidget(findBar_);
     setCentralWidget(client);
     connect(area_, &QMdiArea::subWindowActivated, findBar_, &FindBar::targetChanged);

@@ -228,6 +228,28 @@ private slots:
         QVERIFY(!stopButton(window)->isEnabled());
     }
 
+    // A document whose text PCRE gives up on for the regular expression is named and counted as not searched to the
+    // end, with the matches found before that place; never as one without a match.
+    void aDocumentTooComplexForThePatternIsNamed() {
+        ShellFixture f;
+        const QString hard = QString(60, QLatin1Char('a')) + QStringLiteral(" x ae");
+        QVERIFY(writeFile(f.programFolder() + QStringLiteral("/Game Plan Files/hard.gpln"),
+                          rtfOf(QStringLiteral("an ae\n") + hard)));
+        QVERIFY(writeFile(f.programFolder() + QStringLiteral("/Design Documents/easy.dsgndoc"),
+                          rtfOf(QStringLiteral("aae"))));
+        QWidget* window = openSearch(f);
+        click(window, QStringLiteral("chkRegex"));
+        searchFor(window, QStringLiteral("(a|aa)+e"));
+        QCOMPARE(
+            rows(window),
+            (QStringList{QStringLiteral("easy.dsgndoc | Design Documents | aae"),
+                         QStringLiteral("hard.gpln | Game Plan Files | Not searched to the end: the pattern is too "
+                                        "complex for its text"),
+                         QStringLiteral("hard.gpln | Game Plan Files | an ae")}));
+        QCOMPARE(status(window), QStringLiteral("2 matches in 2 documents; 2 searched; the pattern is too complex for "
+                                                "1 document (not searched to the end)"));
+    }
+
     void searchesTheOpenWindowsAsTheyStand() {
         ShellFixture f;
         const QString path = f.programFolder() + QStringLiteral("/Design Documents/coast.dsgndoc");

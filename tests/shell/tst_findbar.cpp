@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,9 +117,9 @@ QString status(const ShellFixture& f) {
     return find<QLabel>(f.main.get(), "lblFindStatus")->text();
 }
 
-// Ctrl+F in the document, then the words typed into the find box.
-void findByTyping(ShellFixture& f, RichTextBox* box, const QString& words) {
-    QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+// Ctrl+F (or Ctrl+H) in the document, then the words typed into the find box.
+void findByTyping(ShellFixture& f, RichTextBox* box, const QString& words, Qt::Key shortcut = Qt::Key_F) {
+    QTest::keyClick(box, shortcut, Qt::ControlModifier);
     QLineEdit* txtFind = findBox(f);
     QVERIFY(txtFind->hasFocus());
     QTest::keyClick(txtFind, Qt::Key_A, Qt::ControlModifier);
@@ -139,6 +140,24 @@ QString selection(const RichTextBox* box) {
         .arg(cursor.selectionStart())
         .arg(cursor.selectionEnd())
         .arg(cursor.selectedText());
+}
+
+// A paragraph that PCRE gives up on for "(a|aa)+e" (the tries double with each "a"), though "a+e" finds its "ae".
+QString tooComplexParagraph() {
+    return QString(60, QLatin1Char('a')) + QStringLiteral(" x ae");
+}
+
+// Ctrl+H, the pattern typed into the find box and `replacement` pasted into the replace box (which keeps a pasted
+// line break), then Replace All.
+void replaceAllWith(ShellFixture& f, RichTextBox* box, const QString& words, const QString& replacement) {
+    findByTyping(f, box, words, Qt::Key_H);
+    auto* txtReplace = find<QLineEdit>(f.main.get(), "txtReplace");
+    QApplication::clipboard()->setText(replacement);
+    txtReplace->setFocus();
+    QTest::keyClick(txtReplace, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(txtReplace, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(txtReplace->text(), replacement);
+    click(f.main.get(), "cmdReplaceAll");
 }
 
 QTextCharFormat formatAt(const RichTextBox* box, int position) {
@@ -223,6 +242,11 @@ private slots:
                                                       << "^two" << false << false << true << QStringList{"8-11 two"};
         QTest::newRow("a match of nothing is no match") << "abc"
                                                         << "x*" << false << false << true << QStringList{};
+        QTest::newRow("a match of nothing gives way to a longer one")
+            << "ab xx"
+            << "x*|ab" << false << false << true << QStringList{"0-2 ab", "3-5 xx"};
+        QTest::newRow("regex beside half a surrogate pair") << QString(QChar(0xd800)) + QStringLiteral(" cat") << "c.t"
+                                                            << false << false << true << QStringList{"2-5 cat"};
     }
     void matchingFollowsTheChoices() {
         QFETCH(QString, text);
@@ -395,6 +419,139 @@ private slots:
         click(f.main.get(), "cmdReplaceAll");
         QCOMPARE(box->toPlainText(), expected);
         QCOMPARE(status(f), told);
+    }
+
+    // Replace All replaces each match there was when it began, once, whatever the replacement brings (a line break
+    // that makes a new paragraph holding the words again, the words themselves, captures), in one undo step.
+    void replaceAllReplacesEachMatchThereWasOnce_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a line break before the words") << "Chapter one. Chapter two."
+                                                       << "Chapter" << false << "\nChapter"
+                                                       << "\nChapter one. \nChapter two."
+                                                       << "Replaced 2";
+        QTest::newRow("line breaks around the words") << "Chapter one.\nChapter two."
+                                                      << "Chapter" << false << "\nChapter\n"
+                                                      << "\nChapter\n one.\n\nChapter\n two."
+                                                      << "Replaced 2";
+        QTest::newRow("the words twice") << "a b a"
+                                         << "a" << false << "aa"
+                                         << "aa b aa"
+                                         << "Replaced 2";
+        QTest::newRow("regex: a group on a line of its own") << "one two\nthree"
+                                                             << "^(\\w+)" << true << "\\1\n\\1"
+                                                             << "one\none two\nthree\nthree"
+                                                             << "Replaced 2";
+        QTest::newRow("regex: the match before a line break") << "ab\nb"
+                                                              << "b$" << true << "b\nab"
+                                                              << "ab\nab\nb\nab"
+                                                              << "Replaced 2";
+        QTest::newRow("regex: runs, never a match of nothing") << "axxbx"
+                                                               << "x*" << true << "\n-"
+                                                               << "a\n-b\n-"
+                                                               << "Replaced 2";
+        QTest::newRow("regex: only matches of nothing") << "one\ntwo"
+                                                        << "^|$" << true << "\n"
+                                                        << "one\ntwo"
+                                                        << "Not found";
+    }
+    void replaceAllReplacesEachMatchThereWasOnce() {
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        QFETCH(bool, regex);
+        QFETCH(QString, replacement);
+        QFETCH(QString, expected);
+        QFETCH(QString, told);
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, text);
+        const int undoSteps = box->document()->availableUndoSteps();
+        f.trigger("mnuEditReplace");
+        tick(f, "chkRegex", regex);
+        replaceAllWith(f, box, words, replacement);
+        QCOMPARE(box->toPlainText(), expected);
+        QCOMPARE(status(f), told);
+        if (expected == text) {
+            QCOMPARE(box->document()->availableUndoSteps(), undoSteps);
+            return;
+        }
+        f.trigger("mnuEditUndo");
+        QCOMPARE(box->toPlainText(), text);
+    }
+
+    // Replace All over a large document shows its progress; Cancel leaves the document as it was, with nothing to
+    // undo, and says so.
+    void replaceAllOverALargeDocumentCanBeCancelled() {
+        ShellFixture f;
+        RichTextBox* box = longDocument(f, QStringLiteral("The end of the shore."));
+        const QString before = box->toPlainText();
+        const int undoSteps = box->document()->availableUndoSteps();
+        const qsizetype calls = f.dialogs.calls().size();
+        f.dialogs.cancelProgressAt(1);
+        replaceAllWith(f, box, QStringLiteral("shore"), QStringLiteral("coast"));
+        QCOMPARE(f.dialogs.calls().size(), calls + 1);
+        QCOMPARE(f.dialogs.calls().last().kind, ScriptedDialogs::Kind::Progress);
+        QCOMPARE(status(f), QStringLiteral("Replace All cancelled: nothing replaced"));
+        QCOMPARE(box->document()->availableUndoSteps(), undoSteps);
+        QVERIFY(box->toPlainText() == before);
+
+        // Not cancelled, it replaces every match as one step.
+        click(f.main.get(), "cmdReplaceAll");
+        QCOMPARE(f.dialogs.calls().size(), calls + 2);
+        QCOMPARE(status(f), QStringLiteral("Replaced 20,001"));
+        QVERIFY(!box->toPlainText().contains(QStringLiteral("shore")));
+        QCOMPARE(box->document()->blockCount(), 20001);
+        f.trigger("mnuEditUndo");
+        QVERIFY(box->toPlainText() == before);
+    }
+
+    // A paragraph that PCRE gives up on for a regular expression is named, never reported as holding no match: by
+    // the find as the user types, by Find Next going past it, and by Replace All, which leaves it as it was.
+    void aParagraphTooComplexForThePatternIsNamed_data() {
+        QTest::addColumn<QStringList>("paragraphs");
+        QTest::addColumn<QString>("command"); // what the user does after typing the pattern
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("after");
+        const QString hard = tooComplexParagraph();
+        QTest::newRow("typed, nothing else found") << QStringList{QStringLiteral("no match"), hard} << QString()
+                                                   << "Not found elsewhere: pattern too complex for paragraph 2"
+                                                   << QString() << QStringList{QStringLiteral("no match"), hard};
+        QTest::newRow("typed, a match before it")
+            << QStringList{QStringLiteral("an ae"), hard} << QString() << "1 of 1; pattern too complex for paragraph 2"
+            << "3-5 ae" << QStringList{QStringLiteral("an ae"), hard};
+        QTest::newRow("find next goes past it") << QStringList{QStringLiteral("an ae"), hard, hard} << "cmdFindNext"
+                                                << "Skipped: pattern too complex for paragraph 2 and 1 more"
+                                                << "3-5 ae" << QStringList{QStringLiteral("an ae"), hard, hard};
+        QTest::newRow("replace all leaves it") << QStringList{QStringLiteral("an ae"), hard} << "cmdReplaceAll"
+                                               << "Replaced 1; pattern too complex for paragraph 2, left as it was"
+                                               << QString() << QStringList{QStringLiteral("an E"), hard};
+        QTest::newRow("replace all, nothing else found")
+            << QStringList{hard, QStringLiteral("none"), hard} << "cmdReplaceAll"
+            << "Nothing replaced: pattern too complex for paragraph 1 and 1 more" << QString()
+            << QStringList{hard, QStringLiteral("none"), hard};
+    }
+    void aParagraphTooComplexForThePatternIsNamed() {
+        QFETCH(QStringList, paragraphs);
+        QFETCH(QString, command);
+        QFETCH(QString, told);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, after);
+        ShellFixture f;
+        RichTextBox* box = documentWithText(f, paragraphs.join(QLatin1Char('\n')));
+        f.trigger("mnuEditReplace");
+        tick(f, "chkRegex", true);
+        findByTyping(f, box, QStringLiteral("(a|aa)+e"), Qt::Key_H);
+        type(find<QLineEdit>(f.main.get(), "txtReplace"), QStringLiteral("E"));
+        if (!command.isEmpty())
+            click(f.main.get(), command);
+        QTRY_COMPARE(status(f), told);
+        if (command != QLatin1String("cmdReplaceAll"))
+            QCOMPARE(box->textCursor().hasSelection() ? selection(box) : QString(), selected);
+        QCOMPARE(box->toPlainText(), after.join(QLatin1Char('\n')));
     }
 
     // Replace changes the selected match and selects the next; a selection that is no match is only moved on from.
