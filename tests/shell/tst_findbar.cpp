@@ -546,6 +546,9 @@ private slots:
         tick(f, "chkRegex", true);
         findByTyping(f, box, QStringLiteral("(a|aa)+e"), Qt::Key_H);
         type(find<QLineEdit>(f.main.get(), "txtReplace"), QStringLiteral("E"));
+        // What typing found is selected before the user goes on (a regular expression is looked for aside).
+        if (!selected.isEmpty())
+            QTRY_COMPARE(selection(box), selected);
         if (!command.isEmpty())
             click(f.main.get(), command);
         QTRY_COMPARE(status(f), told);
