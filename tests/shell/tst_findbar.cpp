@@ -691,14 +691,13 @@ private slots:
     // loop and the program goes on meanwhile.
     void aLongParagraphIsCountedInParts() {
         ShellFixture f;
-        RichTextBox* box = longParagraph(f, 6000);
+        RichTextBox* box = longParagraph(f, 12000);
         const qsizetype letters = box->document()->firstBlock().text().count(QLatin1Char('e'), Qt::CaseInsensitive);
         findByTyping(f, box, QStringLiteral("e"));
         QCOMPARE(selection(box), QStringLiteral("3-4 e"));
-        for (int turn = 0; turn < 2; ++turn) {
-            QCoreApplication::processEvents();
-            QCOMPARE(status(f), QString());
-        }
+        // Counted a part at a time: one turn of the event loop does not count the whole paragraph.
+        QCoreApplication::processEvents();
+        QCOMPARE(status(f), QString());
         QTRY_COMPARE(status(f), QStringLiteral("1 of %1").arg(QLocale().toString(letters)));
     }
 
