@@ -1,5 +1,6 @@
 #include "shell/RichTextBox.h"
 
+#include "core/ShownBlocks.h"
 #include "export/PdfText.h"
 #include "rtf/Rtf.h"
 
@@ -9,9 +10,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -257,6 +260,48 @@ void RichTextBox::pasteClipboard() {
     }
     const QMimeData nothing;
     insertFromMimeData(&nothing);
+}
+
+namespace {
+
+// Extra selections (the find bar's marks) from this many on are painted a band of lines at a time when one paragraph
+// fills the area painted.
+constexpr int bandedSelections = 64;
+constexpr int bandHeight = 48;
+
+} // namespace
+
+// Qt joins the region of every extra selection in a paragraph with those before it whenever it paints the paragraph,
+// which takes time growing with the square of their number: a long paragraph full of marks would hold the program
+// for a fraction of a second at each paint. Painted a band at a time, the paragraph's lines in each band join only
+// their own marks. The paragraph's shaped text is kept between the bands, and freed after them as a paint frees it.
+void RichTextBox::paintEvent(QPaintEvent* event) {
+    const QRect area = event->rect();
+    if (area.height() <= bandHeight || extraSelections().size() < bandedSelections) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    const qreal top = verticalScrollBar()->value();
+    const ShownBlocks shown = shownBlocks(*document(), top + area.top(), top + area.bottom() + 1);
+    QTextLayout* const layout = shown.first.layout();
+    if (shown.first != shown.last || !layout ||
+        document()->documentLayout()->blockBoundingRect(shown.first).height() <= area.height()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    const bool cached = layout->cacheEnabled();
+    layout->setCacheEnabled(true);
+    for (int y = area.top(); y <= area.bottom(); y += bandHeight) {
+        QPaintEvent band(QRect(area.left(), y, area.width(), std::min(bandHeight, area.bottom() + 1 - y)));
+        QTextEdit::paintEvent(&band);
+    }
+    layout->setCacheEnabled(cached);
+    if (!cached) {
+        // Drawing nothing frees what the bands kept.
+        QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&nowhere);
+        layout->draw(&painter, QPointF(), {}, QRectF(0, -2, 1, 1));
+    }
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event) {

@@ -87,6 +87,7 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // What RTF that shows no text at all (only a picture, or cut off at its start) does: an RTF flavour holding it

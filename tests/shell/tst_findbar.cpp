@@ -105,6 +105,46 @@ QString marksAgainstScreen(const RichTextBox* box, const QList<QPair<int, int>>&
     return {};
 }
 
+// What is wrong with how the marks of `box` look, or nothing: every mark wholly on the screen shows the text in black
+// on yellow in the upper and the lower half of its line (the selected one shows the selection's colours).
+QString marksOnScreen(RichTextBox* box) {
+    const QImage screen = box->viewport()->grab().toImage();
+    const QRect shown(QPoint(0, 0), screen.size() / screen.devicePixelRatio());
+    for (const QTextEdit::ExtraSelection& mark : box->extraSelections()) {
+        QTextCursor start = mark.cursor;
+        start.setPosition(mark.cursor.selectionStart());
+        QTextCursor end = mark.cursor;
+        end.setPosition(mark.cursor.selectionEnd());
+        const QRect left = box->cursorRect(start);
+        const QRect right = box->cursorRect(end);
+        if (mark.cursor.selectionStart() == box->textCursor().selectionStart())
+            continue; // selected: in the colours of the selection
+        if (left.top() != right.top() || !shown.contains(left) || !shown.contains(right))
+            continue; // over two lines, or cut by an edge
+        const QRect place(left.right() + 1, left.top(), right.left() - left.right() - 1, left.height());
+        for (const QRect& half :
+             {place.adjusted(0, 0, 0, -place.height() / 2), place.adjusted(0, place.height() / 2, 0, 0)}) {
+            bool yellow = false;
+            bool black = false;
+            for (int y = half.top(); y <= half.bottom(); ++y) {
+                for (int x = half.left(); x <= half.right(); ++x) {
+                    const QColor colour = screen.pixelColor(QPoint(x, y) * screen.devicePixelRatio());
+                    yellow = yellow || colour == QColor(255, 255, 0);
+                    black = black || colour.lightness() < 100;
+                }
+            }
+            if (!yellow || (!black && half.top() == place.top()))
+                return QStringLiteral("the mark of %1-%2 at %3,%4 shows no %5")
+                    .arg(mark.cursor.selectionStart())
+                    .arg(mark.cursor.selectionEnd())
+                    .arg(half.left())
+                    .arg(half.top())
+                    .arg(yellow ? QStringLiteral("text") : QStringLiteral("yellow"));
+        }
+    }
+    return {};
+}
+
 QWidget* findBar(const ShellFixture& f) {
     return f.main->findChild<QWidget*>(QStringLiteral("findBar"));
 }
@@ -672,12 +712,14 @@ private slots:
         findByTyping(f, box, words);
         QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
         QVERIFY(!box->extraSelections().isEmpty());
+        QCOMPARE(marksOnScreen(box), QString());
         QTRY_COMPARE(status(f), QStringLiteral("1 of %1").arg(QLocale().toString(matches.size())));
 
         // Page by page, to the end and back to the middle with the scroll bar.
         for (int page = 0; page < 3; ++page) {
             QTest::keyClick(box, Qt::Key_PageDown);
             QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
+            QCOMPARE(marksOnScreen(box), QString());
         }
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
         QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
