@@ -68,4 +68,32 @@ ShownBlocks shownBlocks(const QTextDocument& document, qreal top, qreal bottom, 
     return {first, last};
 }
 
+ShownLines shownLines(const QTextBlock& block, qreal top, qreal bottom) {
+    const QTextLayout* lines = block.layout();
+    if (!lines || lines->lineCount() == 0)
+        return {};
+    // The lines' heights are counted from the top of the paragraph's place.
+    const qreal origin = block.document()->documentLayout()->blockBoundingRect(block).top();
+    int low = 0;
+    int high = lines->lineCount() - 1;
+    while (low < high) { // the first line whose bottom is below `top`
+        const int middle = low + (high - low) / 2;
+        const QTextLine line = lines->lineAt(middle);
+        if (origin + line.y() + line.height() <= top)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int first = low;
+    high = lines->lineCount() - 1;
+    while (low < high) { // the last line whose top is above `bottom`
+        const int middle = low + (high - low + 1) / 2;
+        if (origin + lines->lineAt(middle).y() < bottom)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return {first, low};
+}
+
 } // namespace plotvane

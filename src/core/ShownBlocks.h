@@ -19,4 +19,13 @@ struct ShownBlocks {
 // the paragraph at a height: that search visits every later paragraph when the height falls between two paragraphs.
 ShownBlocks shownBlocks(const QTextDocument& document, qreal top, qreal bottom, QTextBlock near = {});
 
+// The lines of a laid-out paragraph that lie between two heights in the document's coordinates, as line numbers
+// [first, last]: the first whose bottom is below `top` to the last whose top is above `bottom`, found by halving
+// however many lines the paragraph has. Empty (first > last) when the paragraph has no lines yet.
+struct ShownLines {
+    int first = 0;
+    int last = -1;
+};
+ShownLines shownLines(const QTextBlock& block, qreal top, qreal bottom);
+
 } // namespace plotvane

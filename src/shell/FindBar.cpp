@@ -56,8 +56,6 @@ constexpr int replaceProgressAfterMs = 1000;
 // How often the progress box is brought up to date while the matches are found.
 constexpr auto replaceProgressPoll = std::chrono::milliseconds(40);
 
-const QColor markColour(255, 255, 0);
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -901,7 +899,7 @@ void FindBar::replaceAll() {
 void FindBar::scheduleMarks() {
     // The marks being looked for belong to a screen or a text that is no longer there.
     marksAside_.stop();
-    if (isVisible() || marked_)
+    if (isVisible() || (box_ && !box_->marks().isEmpty()))
         marksTimer_.start();
 }
 
@@ -916,35 +914,13 @@ struct ShownPart {
 };
 
 // The characters of `block` on its lines that lie between `top` and `bottom` in the document's coordinates, as
-// [start, end) in the paragraph's text; the lines are found by halving, however many the paragraph has.
-std::pair<qsizetype, qsizetype> shownCharacters(QAbstractTextDocumentLayout* layout, const QTextBlock& block, qreal top,
-                                                qreal bottom) {
-    const QTextLayout* lines = block.layout();
-    if (!lines || lines->lineCount() == 0)
+// [start, end) in the paragraph's text.
+std::pair<qsizetype, qsizetype> shownCharacters(const QTextBlock& block, qreal top, qreal bottom) {
+    const ShownLines shown = shownLines(block, top, bottom);
+    if (shown.first > shown.last)
         return {0, block.length() - 1};
-    // The lines' heights are counted from the top of the paragraph's place.
-    const qreal origin = layout->blockBoundingRect(block).top();
-    int low = 0;
-    int high = lines->lineCount() - 1;
-    while (low < high) { // the first line whose bottom is below `top`
-        const int middle = low + (high - low) / 2;
-        const QTextLine line = lines->lineAt(middle);
-        if (origin + line.y() + line.height() <= top)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    const QTextLine first = lines->lineAt(low);
-    high = lines->lineCount() - 1;
-    while (low < high) { // the last line whose top is above `bottom`
-        const int middle = low + (high - low + 1) / 2;
-        if (origin + lines->lineAt(middle).y() < bottom)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    const QTextLine last = lines->lineAt(low);
-    return {first.textStart(), last.textStart() + last.textLength()};
+    const QTextLine last = block.layout()->lineAt(shown.last);
+    return {block.layout()->lineAt(shown.first).textStart(), last.textStart() + last.textLength()};
 }
 
 } // namespace
@@ -959,7 +935,6 @@ void FindBar::markVisible() {
         return;
     }
     QTextDocument* document = box_->document();
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
     const qreal top = box_->verticalScrollBar()->value();
     const qreal bottom = top + box_->viewport()->height();
     const ShownBlocks shown =
@@ -973,7 +948,7 @@ void FindBar::markVisible() {
     QList<ShownPart> parts;
     int blocks = 0;
     for (QTextBlock block = shown.first; block.isValid() && blocks < maxMarkedBlocks; block = block.next(), ++blocks) {
-        const auto [from, to] = shownCharacters(layout, block, top, bottom);
+        const auto [from, to] = shownCharacters(block, top, bottom);
         const QString text = block.text();
         const qsizetype start = from > margin ? from - margin : 0;
         const qsizetype end = text.size() - to > margin ? to + margin : text.size();
@@ -1006,30 +981,18 @@ void FindBar::showMarks(const AsideWork::Flag& flag, const QList<TextMatch>& fou
     if (!sync() || !marksAside_.holds(flag) || !isVisible())
         return;
     marksAside_.stop();
-    QTextDocument* document = box_->document();
-    QTextCharFormat mark;
-    mark.setBackground(markColour);
-    mark.setForeground(Qt::black);
-    QList<QTextEdit::ExtraSelection> marks;
+    RichTextBox::Marks marks;
     marks.reserve(found.size());
-    for (const TextMatch& match : found) {
-        QTextCursor cursor(document);
-        cursor.setPosition(int(match.start));
-        cursor.setPosition(int(match.end), QTextCursor::KeepAnchor);
-        marks.append({cursor, mark});
-    }
-    if (marks.isEmpty() && !marked_)
-        return;
-    box_->setExtraSelections(marks);
-    marked_ = !marks.isEmpty();
+    for (const TextMatch& match : found)
+        marks.append({int(match.start), int(match.end)});
+    box_->setMarks(std::move(marks));
 }
 
 void FindBar::clearMarks() {
     marksTimer_.stop();
     marksAside_.stop();
-    if (marked_ && box_)
-        box_->setExtraSelections({});
-    marked_ = false;
+    if (box_)
+        box_->setMarks({});
 }
 
 } // namespace plotvane

@@ -178,7 +178,6 @@ private:
     bool selecting_ = false;
     // The label may show the count ("3 of 17"): it does not when it tells something else the user should read.
     bool countShown_ = false;
-    bool marked_ = false;
     // The first paragraph shown when the matches were last marked, and in which document.
     int firstShown_ = -1;
     QPointer<QTextDocument> firstShownIn_;

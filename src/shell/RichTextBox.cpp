@@ -262,45 +262,116 @@ void RichTextBox::pasteClipboard() {
     insertFromMimeData(&nothing);
 }
 
-namespace {
+void RichTextBox::setMarks(Marks marks) {
+    if (marks == marks_ && (marks.isEmpty() || marksIn_ == document()))
+        return;
+    marks_ = std::move(marks);
+    marksIn_ = document();
+    disconnect(marksFollow_);
+    if (!marks_.isEmpty())
+        marksFollow_ = connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::followEdit);
+    viewport()->update();
+}
 
-// Extra selections (the find bar's marks) from this many on are painted a band of lines at a time when one paragraph
-// fills the area painted.
-constexpr int bandedSelections = 64;
-constexpr int bandHeight = 48;
+void RichTextBox::followEdit(int position, int removed, int added) {
+    Marks kept;
+    kept.reserve(marks_.size());
+    for (const auto& [start, end] : std::as_const(marks_)) {
+        if (end <= position)
+            kept.append({start, end});
+        else if (start >= position + removed)
+            kept.append({start + added - removed, end + added - removed});
+    }
+    marks_ = std::move(kept);
+}
 
-} // namespace
-
-// Qt joins the region of every extra selection in a paragraph with those before it whenever it paints the paragraph,
-// which takes time growing with the square of their number: a long paragraph full of marks would hold the program
-// for a fraction of a second at each paint. Painted a band at a time, the paragraph's lines in each band join only
-// their own marks. The paragraph's shaped text is kept between the bands, and freed after them as a paint frees it.
 void RichTextBox::paintEvent(QPaintEvent* event) {
-    const QRect area = event->rect();
-    if (area.height() <= bandHeight || extraSelections().size() < bandedSelections) {
+    if (marks_.isEmpty() || marksIn_ != document()) {
         QTextEdit::paintEvent(event);
         return;
     }
-    const qreal top = verticalScrollBar()->value();
-    const ShownBlocks shown = shownBlocks(*document(), top + area.top(), top + area.bottom() + 1);
-    QTextLayout* const layout = shown.first.layout();
-    if (shown.first != shown.last || !layout ||
-        document()->documentLayout()->blockBoundingRect(shown.first).height() <= area.height()) {
-        QTextEdit::paintEvent(event);
-        return;
+    const QScrollBar* across = horizontalScrollBar();
+    const QPoint scrolled(isRightToLeft() ? across->maximum() - across->value() : across->value(),
+                          verticalScrollBar()->value());
+    const QRect area = event->rect().translated(scrolled); // in the document's coordinates
+    const ShownBlocks shown = shownBlocks(*document(), area.top(), area.bottom() + 1);
+    // The paragraphs painted keep their shaped text from the box's paint to the marks' (a paragraph that keeps
+    // nothing is shaped again whole for every question about a place in it), and free it after, as a paint does.
+    QList<QTextLayout*> keeping;
+    for (QTextBlock block = shown.first; block.isValid(); block = block.next()) {
+        if (QTextLayout* layout = block.layout(); layout && !layout->cacheEnabled()) {
+            layout->setCacheEnabled(true);
+            keeping.append(layout);
+        }
+        if (block == shown.last)
+            break;
     }
-    const bool cached = layout->cacheEnabled();
-    layout->setCacheEnabled(true);
-    for (int y = area.top(); y <= area.bottom(); y += bandHeight) {
-        QPaintEvent band(QRect(area.left(), y, area.width(), std::min(bandHeight, area.bottom() + 1 - y)));
-        QTextEdit::paintEvent(&band);
+    QTextEdit::paintEvent(event);
+    paintMarks(shown, area, scrolled);
+    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&nowhere);
+    for (QTextLayout* layout : std::as_const(keeping)) {
+        layout->setCacheEnabled(false);
+        layout->draw(&painter, QPointF(), {}, QRectF(0, -2, 1, 1)); // drawing nothing frees what was kept
     }
-    layout->setCacheEnabled(cached);
-    if (!cached) {
-        // Drawing nothing frees what the bands kept.
-        QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&nowhere);
-        layout->draw(&painter, QPointF(), {}, QRectF(0, -2, 1, 1));
+}
+
+// The marks are drawn by the paragraphs' own layouts, a line at a time with only that line's marks, clipped to them:
+// asking Qt to draw them as extra selections costs time growing with the paragraph's lines for every mark (its place
+// is worked out from the paragraph's start) and with the square of the marks in a paragraph (their regions are
+// joined), which in a paragraph of a megabyte holds the program for a good part of a second at each page.
+void RichTextBox::paintMarks(const ShownBlocks& shown, const QRect& area, const QPoint& scrolled) {
+    const QTextCursor selection = textCursor();
+    // The caret is left as the box drew it, shown or hidden as it blinks.
+    const QRect caret = cursorRect().translated(scrolled);
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    QTextCharFormat look;
+    look.setBackground(QColor(255, 255, 0));
+    look.setForeground(Qt::black);
+
+    QPainter painter(viewport());
+    painter.translate(-scrolled);
+    painter.setPen(palette().color(QPalette::Text));
+    for (QTextBlock block = shown.first; block.isValid(); block = block.next()) {
+        const int blockStart = block.position();
+        auto mark = std::lower_bound(marks_.cbegin(), marks_.cend(), blockStart,
+                                     [](const std::pair<int, int>& m, int at) { return m.second <= at; });
+        const ShownLines lines = shownLines(block, area.top(), area.bottom() + 1);
+        const QTextLayout* paragraph = block.layout();
+        const QPointF origin = layout->blockBoundingRect(block).topLeft() - paragraph->position();
+        for (int number = lines.first; number <= lines.last && mark != marks_.cend(); ++number) {
+            const QTextLine line = paragraph->lineAt(number);
+            const int lineStart = blockStart + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            while (mark != marks_.cend() && mark->second <= lineStart)
+                ++mark;
+            QList<QTextLayout::FormatRange> ranges;
+            QRegion clip;
+            const auto add = [&](int from, int to) {
+                if (from >= to)
+                    return;
+                ranges.append({from - blockStart, to - from, look});
+                const qreal left = line.cursorToX(from - blockStart);
+                const qreal right = line.cursorToX(to - blockStart);
+                clip += QRectF(std::min(left, right), line.y(), std::abs(right - left), line.height())
+                            .translated(origin + paragraph->position())
+                            .toAlignedRect();
+            };
+            for (auto on = mark; on != marks_.cend() && on->first < lineEnd; ++on) {
+                const int from = std::max(on->first, lineStart);
+                const int to = std::min(on->second, lineEnd);
+                // The selection shows in its own colours.
+                add(from, std::min(to, selection.selectionStart()));
+                add(std::max(from, selection.selectionEnd()), to);
+            }
+            clip -= caret;
+            if (clip.isEmpty())
+                continue;
+            painter.setClipRegion(clip);
+            paragraph->draw(&painter, origin, ranges, QRectF(clip.boundingRect()));
+        }
+        if (block == shown.last || mark == marks_.cend())
+            break;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/ShownBlocks.h"
 #include "rtf/Rtf.h"
 
+#include <QPointer>
 #include <QTextEdit>
 
 #include <functional>
@@ -78,6 +80,13 @@ public:
     const Source& source() const { return source_; }
     void setSource(const Source& source) { source_ = source; }
 
+    // Stretches of the text shown marked, black on yellow (the find bar's matches): [start, end) positions in the
+    // document, in order and apart. They are drawn over the text and under the selection and the caret, and follow
+    // the text as it is edited (a mark an edit touches goes); they are not part of the document.
+    using Marks = QList<std::pair<int, int>>;
+    const Marks& marks() const { return marks_; }
+    void setMarks(Marks marks);
+
 signals:
     // A paste or drop brought nothing the box can read; nothing changed.
     void pasteRefused();
@@ -96,8 +105,13 @@ private:
     bool insertRtf(const QByteArray& data, Empty empty);
     bool insertHtml(const QString& html);
     void insertDocument(const QTextDocument& pasted);
+    void followEdit(int position, int removed, int added);
+    void paintMarks(const ShownBlocks& shown, const QRect& area, const QPoint& scrolled);
 
     Source source_;
+    Marks marks_;
+    QPointer<QTextDocument> marksIn_;
+    QMetaObject::Connection marksFollow_;
 };
 
 } // namespace plotvane

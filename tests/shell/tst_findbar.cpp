@@ -86,8 +86,8 @@ QString marksAgainstScreen(const RichTextBox* box, const QList<QPair<int, int>>&
     const int mayFrom = lineAt(1, QTextCursor::Up, QTextCursor::StartOfLine);
     const int mayTo = lineAt(height - 2, QTextCursor::Down, QTextCursor::EndOfLine);
     QList<QPair<int, int>> marked;
-    for (const QTextEdit::ExtraSelection& mark : box->extraSelections())
-        marked << qMakePair(mark.cursor.selectionStart(), mark.cursor.selectionEnd());
+    for (const auto& mark : box->marks())
+        marked << mark;
     for (const QPair<int, int>& mark : std::as_const(marked)) {
         if (!matches.contains(mark))
             return QStringLiteral("%1-%2 is marked and no match").arg(mark.first).arg(mark.second);
@@ -105,19 +105,23 @@ QString marksAgainstScreen(const RichTextBox* box, const QList<QPair<int, int>>&
     return {};
 }
 
+QString markedText(const RichTextBox* box, const std::pair<int, int>& mark) {
+    return box->document()->toPlainText().mid(mark.first, mark.second - mark.first);
+}
+
 // What is wrong with how the marks of `box` look, or nothing: every mark wholly on the screen shows the text in black
 // on yellow in the upper and the lower half of its line (the selected one shows the selection's colours).
 QString marksOnScreen(RichTextBox* box) {
     const QImage screen = box->viewport()->grab().toImage();
     const QRect shown(QPoint(0, 0), screen.size() / screen.devicePixelRatio());
-    for (const QTextEdit::ExtraSelection& mark : box->extraSelections()) {
-        QTextCursor start = mark.cursor;
-        start.setPosition(mark.cursor.selectionStart());
-        QTextCursor end = mark.cursor;
-        end.setPosition(mark.cursor.selectionEnd());
+    for (const auto& [markStart, markEnd] : box->marks()) {
+        QTextCursor start(box->document());
+        start.setPosition(markStart);
+        QTextCursor end(box->document());
+        end.setPosition(markEnd);
         const QRect left = box->cursorRect(start);
         const QRect right = box->cursorRect(end);
-        if (mark.cursor.selectionStart() == box->textCursor().selectionStart())
+        if (markStart == box->textCursor().selectionStart())
             continue; // selected: in the colours of the selection
         if (left.top() != right.top() || !shown.contains(left) || !shown.contains(right))
             continue; // over two lines, or cut by an edge
@@ -135,8 +139,8 @@ QString marksOnScreen(RichTextBox* box) {
             }
             if (!yellow || (!black && half.top() == place.top()))
                 return QStringLiteral("the mark of %1-%2 at %3,%4 shows no %5")
-                    .arg(mark.cursor.selectionStart())
-                    .arg(mark.cursor.selectionEnd())
+                    .arg(markStart)
+                    .arg(markEnd)
                     .arg(half.left())
                     .arg(half.top())
                     .arg(yellow ? QStringLiteral("text") : QStringLiteral("yellow"));
@@ -327,18 +331,18 @@ private slots:
         QLineEdit* txtFind = findBox(f);
         QTest::keyClicks(txtFind, QStringLiteral("la"));
         QCOMPARE(selection(box), QStringLiteral("10-12 la"));
-        QTRY_VERIFY(box->extraSelections().size() == 4); // "la" four times
+        QTRY_VERIFY(box->marks().size() == 4); // "la" four times
         QTest::keyClicks(txtFind, QStringLiteral("m"));
         QCOMPARE(selection(box), QStringLiteral("10-13 lam"));
         QTRY_COMPARE(status(f), QStringLiteral("1 of 2"));
-        QTRY_COMPARE(box->extraSelections().size(), 2);
-        for (const QTextEdit::ExtraSelection& mark : box->extraSelections())
-            QCOMPARE(mark.cursor.selectedText().toLower(), QStringLiteral("lam"));
+        QTRY_COMPARE(box->marks().size(), 2);
+        for (const auto& mark : box->marks())
+            QCOMPARE(markedText(box, mark).toLower(), QStringLiteral("lam"));
         QTest::keyClicks(txtFind, QStringLiteral("x"));
         QCOMPARE(status(f), QStringLiteral("Not found"));
         QVERIFY(!box->textCursor().hasSelection());
         QCOMPARE(box->textCursor().position(), 8); // back where the typing started
-        QTRY_VERIFY(box->extraSelections().isEmpty());
+        QTRY_VERIFY(box->marks().isEmpty());
         QTest::keyClick(txtFind, Qt::Key_Backspace);
         QCOMPARE(selection(box), QStringLiteral("10-13 lam"));
 
@@ -346,9 +350,21 @@ private slots:
         QTest::keyClick(txtFind, Qt::Key_Escape);
         QVERIFY(findBar(f)->isHidden());
         QVERIFY(box->hasFocus());
-        QVERIFY(box->extraSelections().isEmpty());
+        QVERIFY(box->marks().isEmpty());
         QCOMPARE(selection(box), QStringLiteral("10-13 lam"));
         QCOMPARE(box->toPlainText(), QStringLiteral("A lane, a lamp, a lantern and a lamp."));
+
+        // Text typed before the marks moves them with their words at once; a mark the typing touches goes at once.
+        QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(box->marks().size(), 2);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("Oh, "));
+        QCOMPARE(box->marks(), (RichTextBox::Marks{{14, 17}, {36, 39}}));
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, Qt::Key_Backspace); // "lamp." becomes "la"
+        QCOMPARE(box->marks(), (RichTextBox::Marks{{14, 17}}));
+        QCOMPARE(markedText(box, box->marks().first()), QStringLiteral("lam"));
     }
 
     // The find box starts with the words selected in the document; the close button closes as Escape does.
@@ -362,7 +378,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(findBox(f)->text(), QStringLiteral("old mill"));
         QCOMPARE(findBox(f)->selectedText(), QStringLiteral("old mill")); // typing replaces it
-        QTRY_COMPARE(box->extraSelections().size(), 1);
+        QTRY_COMPARE(box->marks().size(), 1);
         click(f.main.get(), "cmdFindClose");
         QVERIFY(findBar(f)->isHidden());
         QVERIFY(box->hasFocus());
@@ -378,7 +394,7 @@ private slots:
         QVERIFY2(status(f).startsWith(QStringLiteral("Not a valid pattern: missing closing parenthesis")),
                  qPrintable(status(f)));
         QVERIFY(!box->textCursor().hasSelection());
-        QVERIFY(box->extraSelections().isEmpty());
+        QVERIFY(box->marks().isEmpty());
         type(find<QLineEdit>(f.main.get(), "txtReplace"), QStringLiteral("x"));
         click(f.main.get(), "cmdReplaceAll");
         click(f.main.get(), "cmdReplace");
@@ -652,13 +668,13 @@ private slots:
         ShellFixture f;
         RichTextBox* box = longDocument(f, QStringLiteral("The last of them about the shore."));
         findByTyping(f, box, QStringLiteral("shore"));
-        QTRY_VERIFY(!box->extraSelections().isEmpty());
+        QTRY_VERIFY(!box->marks().isEmpty());
         const auto markedParagraphs = [box] {
             QList<int> numbers;
-            for (const QTextEdit::ExtraSelection& mark : box->extraSelections()) {
-                if (mark.cursor.selectedText() != QStringLiteral("shore"))
+            for (const auto& mark : box->marks()) {
+                if (markedText(box, mark) != QStringLiteral("shore"))
                     return QList<int>{-1};
-                numbers << mark.cursor.block().blockNumber();
+                numbers << box->document()->findBlock(mark.first).blockNumber();
             }
             return numbers;
         };
@@ -711,7 +727,7 @@ private slots:
         tick(f, "chkWholeWords", wholeWords);
         findByTyping(f, box, words);
         QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
-        QVERIFY(!box->extraSelections().isEmpty());
+        QVERIFY(!box->marks().isEmpty());
         QCOMPARE(marksOnScreen(box), QString());
         QTRY_COMPARE(status(f), QStringLiteral("1 of %1").arg(QLocale().toString(matches.size())));
 
@@ -726,7 +742,7 @@ private slots:
         QScrollBar* bar = box->verticalScrollBar();
         bar->setValue(bar->maximum() / 2 + 3);
         QTRY_COMPARE(marksAgainstScreen(box, matches), QString());
-        QVERIFY(!box->extraSelections().isEmpty());
+        QVERIFY(!box->marks().isEmpty());
     }
 
     // The matches of a long paragraph are counted a part at a time: the count takes more than one turn of the event
@@ -750,7 +766,7 @@ private slots:
         findByTyping(f, first, QStringLiteral("tide"));
         QTRY_COMPARE(status(f), QStringLiteral("1 of 2"));
         RichTextBox* second = documentWithText(f, QStringLiteral("no match here, tide"));
-        QTRY_VERIFY(first->extraSelections().isEmpty());
+        QTRY_VERIFY(first->marks().isEmpty());
         QTest::keyClick(findBox(f), Qt::Key_Return);
         QCOMPARE(selection(second), QStringLiteral("15-19 tide"));
         QTRY_COMPARE(status(f), QStringLiteral("1 of 1"));
