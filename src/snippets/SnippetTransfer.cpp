@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -509,8 +510,10 @@ struct Import {
     }
 };
 
-// How many entries are written between two reports of an import's progress.
+// An import reports its progress every this many entries, and sooner when this long has passed since its last report
+// (a large entry, or the word index merging its parts, can take a while), so that the progress box answers the user.
 constexpr int progressStep = 100;
+constexpr qint64 progressEveryMs = 40;
 
 } // namespace
 
@@ -592,14 +595,19 @@ ImportResult importEntries(const QSqlDatabase& database, const QStringList& file
         return import.result;
     }
     int done = 0;
+    QElapsedTimer sinceReport;
+    sinceReport.start();
     for (ReadFile& file : read) {
         for (qsizetype i = 0; i < file.count(); ++i) {
             if (!(file.code ? import.write(std::move(*file.code), file.path) : import.jsonEntry(file, i)))
                 return nothing();
             ++done;
-            if (progress && done % progressStep == 0 && !progress(done, total)) {
-                import.result.cancelled = true;
-                return nothing();
+            if (progress && (done % progressStep == 0 || sinceReport.hasExpired(progressEveryMs))) {
+                sinceReport.restart();
+                if (!progress(done, total)) {
+                    import.result.cancelled = true;
+                    return nothing();
+                }
             }
         }
         file = {};
