@@ -4,7 +4,7 @@
 #include "ReadBack.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
-#include "export/frmBible.h"
+#include "book/frmBible.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"

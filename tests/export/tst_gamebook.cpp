@@ -5,7 +5,7 @@
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
-#include "export/frmBible.h"
+#include "book/frmBible.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"

@@ -1,4 +1,4 @@
-#include "export/frmBible.h"
+#include "book/frmBible.h"
 
 #include "core/DocumentKinds.h"
 #include "core/WholeFile.h"
