@@ -1,7 +1,7 @@
 #include "launcher/Form1.h"
 
-#include "core/DocumentKinds.h"
 #include "book/frmBible.h"
+#include "core/DocumentKinds.h"
 #include "search/frmSearch.h"
 #include "shell/Look.h"
 #include "shell/ToolWindow.h"
