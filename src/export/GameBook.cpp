@@ -3,11 +3,10 @@
 #include "core/DocumentKinds.h"
 #include "export/PdfOutline.h"
 #include "export/PdfPages.h"
-#include "rtf/Rtf.h"
+#include "rtf/DocumentFile.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -26,9 +25,6 @@ namespace {
 // The kinds in the book's order, by their places in the kind table.
 constexpr std::array bookOrder{1, 0, 2, 3, 4, 5, 6, 7, 8};
 
-// Far larger than any document a person writes, and small enough to read into memory at once.
-constexpr qint64 maxDocumentBytes = qint64(256) * 1024 * 1024;
-
 QString unsavedName(const BookDocument& document) {
     return document.shown ? document.name + QStringLiteral(" (unsaved)") : document.name;
 }
@@ -37,27 +33,8 @@ QString unsavedName(const BookDocument& document) {
 std::shared_ptr<QTextDocument> load(const BookDocument& document, QString& reason) {
     if (document.shown)
         return document.shown;
-    const QFileInfo info(document.path);
-    if (info.exists() && !info.isFile()) {
-        reason = QStringLiteral("it is not a regular file");
-        return nullptr;
-    }
-    if (info.size() > maxDocumentBytes) {
-        reason = QStringLiteral("it is larger than %1 MB").arg(maxDocumentBytes / (1024 * 1024));
-        return nullptr;
-    }
-    QFile file(document.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return nullptr;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return nullptr;
-    }
     auto content = std::make_shared<QTextDocument>();
-    const rtf::ReadResult result = rtf::read(data, *content);
+    const rtf::FileResult result = rtf::readFile(document.path, *content);
     if (!result) {
         reason = result.error;
         return nullptr;
@@ -326,10 +303,8 @@ QString gameName(const QList<BookDocument>& documents) {
     QString text;
     if (newest->shown) {
         text = newest->shown->toPlainText();
-    } else {
-        QFile file(newest->path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > maxDocumentBytes || !rtf::readText(file.readAll(), text))
-            return fallback;
+    } else if (!rtf::readFileText(newest->path, text)) {
+        return fallback;
     }
     // The design document names the game on the line after "Name of Game:".
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\\n\\x{2029}]")));

@@ -1,11 +1,10 @@
 #include "search/DocumentSearch.h"
 
 #include "core/DocumentKinds.h"
-#include "rtf/Rtf.h"
+#include "rtf/DocumentFile.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
@@ -18,11 +17,6 @@
 namespace plotvane::search {
 
 namespace {
-
-// As File > Open: far larger than any document a person writes.
-constexpr qint64 maxDocumentBytes = qint64(256) * 1024 * 1024;
-// Enough of a file's start to tell whether it is RTF.
-constexpr qint64 headBytes = 4096;
 
 // How much of a line the results list shows: some text before the match, and the line up to this length.
 constexpr qsizetype lineBefore = 60;
@@ -110,31 +104,29 @@ struct FileText {
 };
 
 FileText readFileText(const QString& path) {
-    const QFileInfo info(path);
-    const bool document = looksLikeDocument(info.fileName());
+    FileText read;
+    // A file that is not RTF is told from its start: the kind folders may hold large files of other kinds.
+    const rtf::FileResult result = rtf::readFileText(path, read.text, {.judgeByStart = true});
+    const bool document = looksLikeDocument(QFileInfo(path).fileName());
     const auto unreadable = [document](const QString& reason) {
         return FileText{document ? FileText::Unreadable : FileText::PassedOver, {}, reason};
     };
-    // Only a regular file is read: a named pipe would wait for a writer, a device never ends.
-    if (!info.isFile())
+    switch (result.failure) {
+    case rtf::FileFailure::None:
+        return read;
+    case rtf::FileFailure::Missing:
+    case rtf::FileFailure::NotAFile:
         return {FileText::PassedOver, {}, {}};
-    if (info.size() > maxDocumentBytes)
-        return unreadable(QStringLiteral("it is larger than %1 MB").arg(maxDocumentBytes / (1024 * 1024)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {FileText::Unreadable, {}, asReason(file.errorString())};
-    QByteArray data = file.read(headBytes);
-    if (!rtf::startsAsRtf(data))
-        return file.error() == QFileDevice::NoError ? unreadable(QStringLiteral("not an RTF document"))
-                                                    : FileText{FileText::Unreadable, {}, asReason(file.errorString())};
-    data += file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {FileText::Unreadable, {}, asReason(file.errorString())};
-    FileText read;
-    const rtf::ReadResult result = rtf::readText(data, read.text);
-    if (!result)
-        return {FileText::Unreadable, {}, asReason(result.error)};
-    return read;
+    case rtf::FileFailure::TooLarge:
+        return unreadable(result.error);
+    case rtf::FileFailure::NotRtf:
+        return unreadable(QStringLiteral("not an RTF document"));
+    case rtf::FileFailure::NotOpened:
+    case rtf::FileFailure::NotRead:
+    case rtf::FileFailure::Damaged:
+        break;
+    }
+    return {FileText::Unreadable, {}, asReason(result.error)};
 }
 
 } // namespace

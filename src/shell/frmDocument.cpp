@@ -30,11 +30,11 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent), rtfText_(new RichTe
     layoutTextBox();
 }
 
-rtf::ReadResult frmDocument::loadRtf(const QByteArray& data) {
-    // Read into a document of its own first, so that a bad file leaves the window as it was.
+// Reads into a document of its own first, so that a bad file leaves the window as it was.
+template <class Read> auto frmDocument::load(Read read) {
     auto* loaded = new QTextDocument(rtfText_);
     loaded->setDefaultFont(rtfText_->document()->defaultFont());
-    rtf::ReadResult result = rtf::read(data, *loaded);
+    auto result = read(*loaded);
     if (!result) {
         delete loaded;
         return result;
@@ -47,6 +47,14 @@ rtf::ReadResult frmDocument::loadRtf(const QByteArray& data) {
         delete replaced;
     emit contentReplaced();
     return result;
+}
+
+rtf::ReadResult frmDocument::loadRtf(const QByteArray& data) {
+    return load([&data](QTextDocument& document) { return rtf::read(data, document); });
+}
+
+rtf::FileResult frmDocument::loadFile(const QString& path) {
+    return load([&path](QTextDocument& document) { return rtf::readFile(path, document); });
 }
 
 QByteArray frmDocument::saveRtf() const {

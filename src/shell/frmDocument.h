@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtf/DocumentFile.h"
 #include "rtf/Rtf.h"
 
 #include <QWidget>
@@ -22,6 +23,8 @@ public:
 
     // Replaces the whole content with the RTF document in `data`; on failure the content stays as it was.
     rtf::ReadResult loadRtf(const QByteArray& data);
+    // The same with the document file at `path`.
+    rtf::FileResult loadFile(const QString& path);
     // The whole content as RTF.
     QByteArray saveRtf() const;
 
@@ -33,7 +36,7 @@ public:
     void setCloseGuard(std::function<bool(frmDocument&)> guard) { closeGuard_ = std::move(guard); }
 
 signals:
-    // loadRtf put a new document into the box.
+    // loadRtf or loadFile put a new document into the box.
     void contentReplaced();
 
 protected:
@@ -42,6 +45,7 @@ protected:
 
 private:
     void layoutTextBox();
+    template <class Read> auto load(Read read);
 
     RichTextBox* rtfText_;
     QString recoveredFile_;

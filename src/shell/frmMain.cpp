@@ -61,19 +61,17 @@ const QString supportAddress = QStringLiteral("support@plotvane.example.org");
 // How long the status bar tells that a paste found nothing to paste.
 constexpr int pasteRefusedMs = 5000;
 
-// Far larger than any document a person writes, and small enough to read into memory at once.
-constexpr qint64 maxDocumentBytes = qint64(256) * 1024 * 1024;
-
-// Why a file cannot be opened as a document, decided before anything is read from it, or empty. Only a regular file
-// is read: opening a named pipe would wait for a writer, and a device such as /dev/zero never ends.
-QString unreadableReason(const QFileInfo& file) {
-    if (!file.exists())
-        return {}; // opening it says why
-    if (!file.isFile())
-        return QStringLiteral("it is not a regular file");
-    if (file.size() > maxDocumentBytes)
-        return QStringLiteral("it is larger than %1 MB").arg(maxDocumentBytes / (1024 * 1024));
-    return {};
+// What the user is told when a document file could not be opened.
+QString notOpened(const QString& path, const rtf::FileResult& result) {
+    switch (result.failure) {
+    case rtf::FileFailure::NotRead:
+        return QStringLiteral("The file \"%1\" could not be read: %2.").arg(path, result.error);
+    case rtf::FileFailure::NotRtf:
+    case rtf::FileFailure::Damaged: // the reader's own sentence
+        return QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, result.error);
+    default:
+        return QStringLiteral("The file \"%1\" could not be opened: %2.").arg(path, result.error);
+    }
 }
 
 // "footnotes", "footnotes and pictures", "footnotes, pictures and objects".
@@ -487,27 +485,9 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 bool frmMain::loadDocument(frmDocument& document, const QString& path) {
-    const QString reason = unreadableReason(QFileInfo(path));
-    if (!reason.isEmpty()) {
-        context_.dialogs.messageBox(this, QStringLiteral("The file \"%1\" could not be opened: %2.").arg(path, reason));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        context_.dialogs.messageBox(
-            this, QStringLiteral("The file \"%1\" could not be opened: %2.").arg(path, file.errorString()));
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        context_.dialogs.messageBox(
-            this, QStringLiteral("The file \"%1\" could not be read: %2.").arg(path, file.errorString()));
-        return false;
-    }
-    const rtf::ReadResult result = document.loadRtf(data);
+    const rtf::FileResult result = document.loadFile(path);
     if (!result) {
-        context_.dialogs.messageBox(this,
-                                    QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, result.error));
+        context_.dialogs.messageBox(this, notOpened(path, result));
         return false;
     }
     document.rtfText()->setSource({QFileInfo(path).canonicalFilePath(), result.skipped});
