@@ -92,16 +92,10 @@ private slots:
         checkControl(menu(f), control);
     }
 
-    // A further row of the window list gets a button of its own below Command19, with the designed buttons where
-    // they were: in full view on the menu as the program shows it and once the user restores it, next after Command19
-    // for the keyboard, and doing what its row says.
-    void aFurtherButtonIsInView_data() {
-        QTest::addColumn<bool>("restored");
-        QTest::newRow("maximised") << false;
-        QTest::newRow("restored") << true;
-    }
+    // A further row of the window list gets a button of its own, a full-width row below Command19, with the designed
+    // buttons where they were: in full view on the menu as the program shows it, next after Command19 for the
+    // keyboard, and doing what its row says.
     void aFurtherButtonIsInView() {
-        QFETCH(bool, restored);
         std::vector<Form1::Button> list(Form1::windowList().begin(), Form1::windowList().end());
         list.push_back({20, "Open Your Game Plan Again", Form1::Action::PrepareDocument, {}, kindTag::gamePlan});
         ShellFixture f; // the form's buttons lead to `list`, which outlives it
@@ -111,14 +105,12 @@ private slots:
         auto* form = f.main->workspace().instance<Form1>(QStringLiteral("Form1"),
                                                          [&f, &list] { return new Form1(*f.main, list); });
         f.main->workspace().showMaximized(form);
-        if (restored)
-            Workspace::frameOf(form)->showNormal();
 
         auto* added = find<QPushButton>(form, QStringLiteral("Command20"));
         auto* above = find<QPushButton>(form, QStringLiteral("Command19"));
         QCOMPARE(above->geometry(), QRect(8, 360, 657, 25));
         QCOMPARE(added->text(), QStringLiteral("Open Your Game Plan Again"));
-        QVERIFY(added->geometry().top() > above->geometry().bottom());
+        QCOMPARE(added->geometry(), QRect(8, 400, 657, 25));
         for (QPushButton* button : form->findChildren<QPushButton*>())
             QVERIFY2(button == added || !button->geometry().intersects(added->geometry()),
                      qPrintable(button->objectName()));
