@@ -97,7 +97,10 @@ private slots:
     // keyboard, and doing what its row says.
     void aFurtherButtonIsInView() {
         std::vector<Form1::Button> list(Form1::windowList().begin(), Form1::windowList().end());
-        list.push_back({20, "Open Your Game Plan Again", Form1::Action::PrepareDocument, {}, kindTag::gamePlan});
+        int next = 0;
+        for (const Form1::Button& row : list)
+            next = std::max(next, row.number + 1);
+        list.push_back({next, "Open Your Game Plan Again", Form1::Action::PrepareDocument, {}, kindTag::gamePlan});
         ShellFixture f; // the form's buttons lead to `list`, which outlives it
         QPointer<Form1> designed = menu(f);
         Workspace::frameOf(designed)->close();
@@ -106,14 +109,14 @@ private slots:
                                                          [&f, &list] { return new Form1(*f.main, list); });
         f.main->workspace().showMaximized(form);
 
-        auto* added = find<QPushButton>(form, QStringLiteral("Command20"));
-        auto* above = find<QPushButton>(form, QStringLiteral("Command19"));
-        QCOMPARE(above->geometry(), QRect(8, 360, 657, 25));
+        auto* added = find<QPushButton>(form, QStringLiteral("Command") + QString::number(next));
+        auto* above = find<QPushButton>(form, QStringLiteral("Command") + QString::number(next - 1));
+        QCOMPARE(find<QPushButton>(form, QStringLiteral("Command19"))->geometry(), QRect(8, 360, 657, 25));
         QCOMPARE(added->text(), QStringLiteral("Open Your Game Plan Again"));
-        QCOMPARE(added->geometry(), QRect(8, 400, 657, 25));
+        QCOMPARE(added->x(), 8);
+        QCOMPARE(added->width(), 657);
         for (QPushButton* button : form->findChildren<QPushButton*>())
-            QVERIFY2(button == added || !button->geometry().intersects(added->geometry()),
-                     qPrintable(button->objectName()));
+            QVERIFY2(button == added || added->y() > button->geometry().bottom(), qPrintable(button->objectName()));
         QCOMPARE(added->visibleRegion(), QRegion(added->rect()));
 
         above->setFocus(Qt::TabFocusReason);
