@@ -3,27 +3,28 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <array>
-
 namespace plotvane {
 
 namespace {
 
-const std::array<DocumentKind, 9>& table() {
-    static const std::array<DocumentKind, 9> kinds{{
-        {kindTag::story, "Story Driven Game Stories", "Story Driven Games Stories (*.sdgs)", "*.sdgs"},
-        {kindTag::designDocument, "Design Documents", "Design Documents (*.dsgndoc)", "*.dsgndoc"},
-        {kindTag::gamePlan, "Game Plan Files", "Game Plan Files (*.gpln)", "*.gpln"},
+std::span<const DocumentKind> table() {
+    static const DocumentKind kinds[]{
+        {kindTag::story, "Story Driven Game Stories", "Story Driven Games Stories (*.sdgs)", "*.sdgs", 1},
+        {kindTag::designDocument, "Design Documents", "Design Documents (*.dsgndoc)", "*.dsgndoc", 0},
+        {kindTag::gamePlan, "Game Plan Files", "Game Plan Files (*.gpln)", "*.gpln", 2},
         {kindTag::distributionReport, "Distribution Preparation Reports", "Distribution Preparation Reports (*.distpr)",
-         "*.distpr"},
+         "*.distpr", 3},
         {kindTag::imagesNotes, "Making and Gathering Images Tutorial Files",
-         "Making & Gathering Images Tutorial Files (*.tutmgi)", "*.tutmgi"},
-        {kindTag::cutScenesNotes, "Cut-Scene_Movie Tutorial Files", "CutScene_Movie Tutorial Files (*.csmt)", "*.csmt"},
+         "Making & Gathering Images Tutorial Files (*.tutmgi)", "*.tutmgi", 4},
+        {kindTag::cutScenesNotes, "Cut-Scene_Movie Tutorial Files", "CutScene_Movie Tutorial Files (*.csmt)", "*.csmt",
+         5},
         {kindTag::spritesNotes, "Sprite Making Tutorial Files", "Sprite Making Tutorial Files (*.spritemt)",
-         "*.spritemt"},
-        {kindTag::texturesNotes, "Texture Making Tutorial Files", "Texture Making Tutorial Files (*.texmt)", "*.texmt"},
-        {kindTag::dramaNotes, "Tools of Drama Tutorial Files", "Tools of Drama Tutorial Files (*.tuttodt)", "*.tutodt"},
-    }};
+         "*.spritemt", 6},
+        {kindTag::texturesNotes, "Texture Making Tutorial Files", "Texture Making Tutorial Files (*.texmt)", "*.texmt",
+         7},
+        {kindTag::dramaNotes, "Tools of Drama Tutorial Files", "Tools of Drama Tutorial Files (*.tuttodt)", "*.tutodt",
+         8},
+    };
     return kinds;
 }
 

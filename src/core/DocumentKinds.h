@@ -21,16 +21,19 @@ inline constexpr char dramaNotes[] = "tuttod";
 } // namespace kindTag
 
 // One kind of saved document: its tag (the main window's current document kind), the folder below the program
-// folder where such documents live, and the single entry of the file dialogs' filter list.
+// folder where such documents live, the single entry of the file dialogs' filter list, and where its documents come
+// in the game book.
 struct DocumentKind {
     QString tag;
     QString folder;
     QString filterDescription;
     QString filterPattern;
+    int bookPlace; // the game book holds the kinds by this, lowest first (the table's order among equal places)
 };
 
-// The nine kinds in lookup order. Folder names and descriptions differ on purpose in places (row 1 "Game" and
-// "Games", rows 5 and 6 "and"/"&" and "Cut-Scene"/"CutScene", row 9 "*.tuttodt" shown but "*.tutodt" applied).
+// The kinds in lookup order, which is also the order Find in All Documents reads their folders in. Folder names and
+// descriptions differ on purpose in places (row 1 "Game" and "Games", rows 5 and 6 "and"/"&" and
+// "Cut-Scene"/"CutScene", row 9 "*.tuttodt" shown but "*.tutodt" applied).
 std::span<const DocumentKind> documentKinds();
 
 // The first kind whose tag equals `tag` exactly (case-sensitive, whole string), or nullptr.

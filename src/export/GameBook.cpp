@@ -16,14 +16,11 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace plotvane {
 
 namespace {
-
-// The kinds in the book's order, by their places in the kind table.
-constexpr std::array bookOrder{1, 0, 2, 3, 4, 5, 6, 7, 8};
 
 QString unsavedName(const BookDocument& document) {
     return document.shown ? document.name + QStringLiteral(" (unsaved)") : document.name;
@@ -272,14 +269,16 @@ private:
 
 QList<BookDocument> bookDocuments(const QString& base) {
     QList<BookDocument> found;
-    const std::span<const DocumentKind> kinds = documentKinds();
-    for (int place : bookOrder) {
-        const DocumentKind& kind = kinds[place];
-        const QDir folder(base + QLatin1Char('/') + kind.folder);
+    std::vector<const DocumentKind*> kinds;
+    for (const DocumentKind& kind : documentKinds())
+        kinds.push_back(&kind);
+    std::ranges::stable_sort(kinds, {}, &DocumentKind::bookPlace);
+    for (const DocumentKind* kind : kinds) {
+        const QDir folder(base + QLatin1Char('/') + kind->folder);
         const QFileInfoList files =
-            folder.entryInfoList({kind.filterPattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+            folder.entryInfoList({kind->filterPattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& file : files)
-            found.append({kind.folder, file.completeBaseName(), file.absoluteFilePath(), nullptr});
+            found.append({kind->folder, file.completeBaseName(), file.absoluteFilePath(), nullptr});
     }
     return found;
 }

@@ -20,6 +20,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace plotvane {
 
 namespace {
@@ -30,6 +32,17 @@ template <class W> QWidget* openTool(frmMain& main) {
 
 template <class W> constexpr Form1::Window window() {
     return {&windowKey<W>, &openTool<W>};
+}
+
+template <const char* name> QString nameOf() {
+    return QString::fromLatin1(name);
+}
+template <class W, const char* name> QWidget* openNamed(frmMain& main) {
+    return main.workspace().instance<W>(nameOf<name>(), [&main] { return new W(main); });
+}
+// A window the main window's own menus open (shell/AppContext.h): kept under the name the shell knows it by.
+template <class W, const char* name> constexpr Form1::Window window() {
+    return {&nameOf<name>, &openNamed<W, name>};
 }
 
 // Every window the program keeps once: the menu form's buttons, in keyboard order, and the pages reached from them.
@@ -60,16 +73,17 @@ const Form1::Button buttons[] = {
     {0, nullptr, Page, window<CADD3>(), nullptr},
     {0, nullptr, Page, window<CADD4>(), nullptr},
     {0, nullptr, Page, window<PYG2>(), nullptr},
-    {0, nullptr, Page, window<frmBible>(), nullptr},
-    {0, nullptr, Page, window<frmSearch>(), nullptr}, // Edit > Find in All Documents
+    {0, nullptr, Page, window<frmBible, menuWindow::gameBook>(), nullptr},
+    {0, nullptr, Page, window<frmSearch, menuWindow::search>(), nullptr},
 };
 
 // Two columns of nine rows, 40 pixels apart, and one full-width button below them. Command1 to Command8 and
-// Command17 fill the left column, Command9 to Command16 and Command18 the right one.
+// Command17 fill the left column, Command9 to Command16 and Command18 the right one. A further button takes a
+// full-width row of its own below Command19, 40 pixels further down each.
 QRect placeOf(int number) {
     const auto row = [](int k) { return 8 + 40 * (k - 1); };
-    if (number == 19)
-        return {8, 360, 657, 25};
+    if (number >= 19)
+        return {8, 360 + 40 * (number - 19), 657, 25};
     if (number == 17)
         return {8, row(9), 337, 25};
     if (number == 18)
@@ -102,24 +116,30 @@ protected:
 
 } // namespace
 
-Form1::Form1(frmMain& main) : main_(main) {
+Form1::Form1(frmMain& main) : Form1(main, buttons) {}
+
+Form1::Form1(frmMain& main, std::span<const Button> list) : main_(main) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Menu"));
     look::applyWindowLook(this);
-    resize(670, 390);
 
+    // 670 by 390 pixels with the nineteen buttons: 5 pixels below the lowest one.
+    int height = 0;
     QWidget* previous = nullptr;
-    for (const Button& button : buttons) {
+    for (const Button& button : list) {
         if (button.number == 0)
             continue;
         auto* command = new MenuButton(QString::fromUtf8(button.caption), this);
         command->setObjectName(QStringLiteral("Command") + QString::number(button.number));
-        command->setGeometry(placeOf(button.number));
+        const QRect place = placeOf(button.number);
+        command->setGeometry(place);
+        height = std::max(height, place.y() + place.height() + 5);
         connect(command, &QPushButton::clicked, this, [this, &button] { click(button); });
         if (previous)
             setTabOrder(previous, command);
         previous = command;
     }
+    resize(670, height);
 }
 
 void Form1::show(frmMain& main) {
@@ -131,6 +151,10 @@ QWidget* Form1::openWindow(frmMain& main, const QString& key) {
         if (row.target.key && row.target.key() == key)
             return row.target.open(main);
     return nullptr;
+}
+
+std::span<const Form1::Button> Form1::windowList() {
+    return buttons;
 }
 
 QStringList Form1::windowKeys() {

@@ -25,6 +25,13 @@ struct RecoveryTiming {
     int maxWaitMs = 5000;
 };
 
+// The windows above the shell that the main window's own menus open, by the name `openWindow` knows each by. The
+// menu form's window list keeps them under these names.
+namespace menuWindow {
+inline constexpr char gameBook[] = "frmBible"; // File > Export Game Book...
+inline constexpr char search[] = "frmSearch";  // Edit > Find in All Documents
+} // namespace menuWindow
+
 struct AppContext {
     Dialogs& dialogs;
     SettingsStore& settings;

@@ -635,7 +635,7 @@ void frmMain::mnuFileExport_Click() {
 void frmMain::mnuFileExportBible_Click() {
     if (!context_.openWindow)
         return;
-    if (QWidget* window = context_.openWindow(*this, QStringLiteral("frmBible")))
+    if (QWidget* window = context_.openWindow(*this, QString::fromLatin1(menuWindow::gameBook)))
         workspace_->showMaximized(window);
 }
 
@@ -743,7 +743,7 @@ void frmMain::mnuEditFindInDocuments_Click() {
     // The search window lives above the shell; whoever put the program together knows it by its name.
     if (!context_.openWindow)
         return;
-    if (QWidget* search = context_.openWindow(*this, QStringLiteral("frmSearch")))
+    if (QWidget* search = context_.openWindow(*this, QString::fromLatin1(menuWindow::search)))
         workspace_->showMaximized(search);
 }
 

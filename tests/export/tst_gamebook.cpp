@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "UserActions.h"
 #include "book/frmBible.h"
+#include "core/DocumentKinds.h"
 #include "shell/RichTextBox.h"
 #include "shell/Workspace.h"
 #include "shell/frmDocument.h"
@@ -187,6 +188,25 @@ private slots:
                               "Sprite Making Tutorial Files: Sprites", "Tools of Drama Tutorial Files: Drama"}));
         QCOMPARE(find<QLineEdit>(bible, QStringLiteral("txtBibleTitle"))->text(), QStringLiteral("Star Quest"));
         QVERIFY(!bible->findChild<QPushButton*>(QStringLiteral("cmdBibleCancel"))->isEnabled());
+    }
+
+    // A document of each kind the program has: every kind's folder is in the list, and so in the book.
+    void theWindowListsEveryKind() {
+        ShellFixture f;
+        const Game game{f.programFolder()};
+        QStringList folders;
+        for (const DocumentKind& kind : documentKinds()) {
+            QVERIFY(!game.add(kind.folder, QStringLiteral("Notes") + kind.filterPattern.mid(1), rtfOf({"Notes"}))
+                         .isEmpty());
+            folders << kind.folder;
+        }
+        auto* list = find<QTreeWidget>(openBible(f), QStringLiteral("lstBibleDocuments"));
+        QStringList shown;
+        for (int g = 0; g < list->topLevelItemCount(); ++g)
+            shown << list->topLevelItem(g)->text(0);
+        shown.sort();
+        folders.sort();
+        QCOMPARE(shown, folders);
     }
 
     void withoutADesignDocumentTheTitleIsMyGame() {

@@ -149,11 +149,9 @@ private slots:
 
     void windows_data() {
         QTest::addColumn<QString>("window");
-        for (const char* name : {"Form1",    "CADD",        "CADD2",    "CADD3",     "CADD4",
-                                 "CASFSDG",  "PYG",         "PYG2",     "PYGFD",     "tutsprite",
-                                 "tuttex",   "tutmagifyg",  "tutmcsam", "tottod",    "PlotvaneGMLDatabase",
-                                 "frmAbout", "frmDocument", "frmBible", "frmSearch", "findBar"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const QString& name :
+             keyedWindows() + QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmDocument")})
+            QTest::newRow(qPrintable(name)) << name;
     }
 
     void keyedWindows_data() {

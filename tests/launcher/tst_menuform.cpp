@@ -4,6 +4,7 @@
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
+#include "core/DocumentKinds.h"
 #include "launcher/Form1.h"
 #include "shell/Look.h"
 #include "shell/RichTextBox.h"
@@ -89,6 +90,42 @@ private slots:
         QFETCH(Control, control);
         ShellFixture f;
         checkControl(menu(f), control);
+    }
+
+    // A further row of the window list gets a button of its own, a full-width row below Command19, with the designed
+    // buttons where they were: in full view on the menu as the program shows it, next after Command19 for the
+    // keyboard, and doing what its row says.
+    void aFurtherButtonIsInView() {
+        std::vector<Form1::Button> list(Form1::windowList().begin(), Form1::windowList().end());
+        int next = 0;
+        for (const Form1::Button& row : list)
+            next = std::max(next, row.number + 1);
+        list.push_back({next, "Open Your Game Plan Again", Form1::Action::PrepareDocument, {}, kindTag::gamePlan});
+        ShellFixture f; // the form's buttons lead to `list`, which outlives it
+        QPointer<Form1> designed = menu(f);
+        Workspace::frameOf(designed)->close();
+        QTRY_VERIFY(designed.isNull());
+        auto* form = f.main->workspace().instance<Form1>(QStringLiteral("Form1"),
+                                                         [&f, &list] { return new Form1(*f.main, list); });
+        f.main->workspace().showMaximized(form);
+
+        auto* added = find<QPushButton>(form, QStringLiteral("Command") + QString::number(next));
+        auto* above = find<QPushButton>(form, QStringLiteral("Command") + QString::number(next - 1));
+        QCOMPARE(find<QPushButton>(form, QStringLiteral("Command19"))->geometry(), QRect(8, 360, 657, 25));
+        QCOMPARE(added->text(), QStringLiteral("Open Your Game Plan Again"));
+        QCOMPARE(added->x(), 8);
+        QCOMPARE(added->width(), 657);
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            QVERIFY2(button == added || added->y() > button->geometry().bottom(), qPrintable(button->objectName()));
+        QCOMPARE(added->visibleRegion(), QRegion(added->rect()));
+
+        above->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), added);
+        press(Qt::Key_Return);
+        QVERIFY(!f.main->workspace().isShown(form));
+        QVERIFY(shownMaximisedInFront(f, f.main->defaultDocument()));
+        QCOMPARE(f.main->documentKind(), QString::fromLatin1(kindTag::gamePlan));
     }
 
     void keyboardFollowsTheButtonNumbers() {
@@ -297,13 +334,12 @@ private slots:
         QCOMPARE(asked.file.filter.pattern, QStringLiteral("*.dsgndoc"));
     }
 
-    // Recovery reopens a page by its name: every page and tutorial of the program can be reopened, and a name the
-    // program does not know opens nothing.
+    // Recovery reopens a page by its name: every window of the window list can be reopened, and a name the program
+    // does not know opens nothing.
     void everyPageCanBeReopenedByItsName_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"CADD", "CADD2", "CADD3", "CADD4", "CASFSDG", "PYG", "PYG2", "PYGFD", "tutsprite",
-                                 "tuttex", "tutmagifyg", "tutmcsam", "tottod"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const QString& name : Form1::windowKeys())
+            QTest::newRow(qPrintable(name)) << name;
     }
     void everyPageCanBeReopenedByItsName() {
         QFETCH(QString, name);
