@@ -165,30 +165,21 @@ private slots:
             QStringLiteral("locked.gpln | Game Plan Files | Could not be read: permission denied")));
     }
 
+    // The window hands its choices to the matcher (tst_searchpattern holds the cases of matching itself).
     void theOptionsDecideWhatMatches_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<bool>("wholeWords");
         QTest::addColumn<bool>("regex");
         QTest::addColumn<QStringList>("matches");
-        QTest::newRow("any case") << "lighthouse" << false << false << false
-                                  << QStringList{QStringLiteral("LIGHTHOUSE"), QStringLiteral("Lighthouse"),
-                                                 QStringLiteral("lighthouse")};
         QTest::newRow("match case") << "lighthouse" << true << false << false
                                     << QStringList{QStringLiteral("lighthouse")};
         QTest::newRow("whole words") << "lighthouse" << false << true << false
                                      << QStringList{QStringLiteral("LIGHTHOUSE"), QStringLiteral("Lighthouse")};
-        QTest::newRow("case and whole words")
-            << "Lighthouse" << true << true << false << QStringList{QStringLiteral("Lighthouse")};
         QTest::newRow("regex") << "light-?house[s_]" << false << false << true
                                << QStringList{QStringLiteral("light-house_"), QStringLiteral("lighthouses")};
-        QTest::newRow("regex, whole words") << "l\\w+e" << false << true << true
-                                            << QStringList{QStringLiteral("LIGHTHOUSE"), QStringLiteral("Lighthouse")};
         QTest::newRow("regex, case, whole words")
             << "L\\w+E" << true << true << true << QStringList{QStringLiteral("LIGHTHOUSE")};
-        QTest::newRow("regex, at a line's start")
-            << "^lig\\w+" << true << false << true << QStringList{QStringLiteral("lighthouses")};
-        QTest::newRow("wildcards are plain text") << "l.*e" << false << false << false << QStringList{};
     }
     void theOptionsDecideWhatMatches() {
         QFETCH(QString, query);
