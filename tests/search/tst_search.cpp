@@ -1,6 +1,7 @@
 // Edit > Find in All Documents: the search window looks through every document of the kind folders and the open
 // windows, names what it cannot read, stops when asked, and opens a result with its match selected.
 
+#include "DocumentText.h"
 #include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
@@ -29,12 +30,6 @@ using namespace plotvane::test;
 using Kind = ScriptedDialogs::Kind;
 
 namespace {
-
-QByteArray rtfOf(const QString& text) {
-    QByteArray body = text.toLatin1();
-    body.replace("\n", "\\par\n");
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + body + "}";
-}
 
 // The search window as the user opens it: Edit > Find in All Documents.
 QWidget* openSearch(ShellFixture& f) {

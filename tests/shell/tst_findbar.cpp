@@ -1,5 +1,6 @@
 // Finding and replacing in the active document window with the find bar, Undo and Redo on the Edit menu.
 
+#include "DocumentText.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
@@ -204,12 +205,6 @@ void replaceAllWith(ShellFixture& f, RichTextBox* box, const QString& words, con
     click(f.main.get(), "cmdReplaceAll");
 }
 
-QTextCharFormat formatAt(const RichTextBox* box, int position) {
-    QTextCursor cursor(box->document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat();
-}
-
 } // namespace
 
 class FindBarTest : public QObject {
@@ -397,17 +392,18 @@ private slots:
         click(f.main.get(), "cmdReplaceAll");
         QCOMPARE(box->toPlainText(), QStringLiteral("Ilse met Ilse\nand Ilse"));
         QCOMPARE(status(f), QStringLiteral("Replaced 3"));
-        QCOMPARE(formatAt(box, 0).fontWeight(), int(QFont::Bold));
-        QCOMPARE(formatAt(box, 3).fontWeight(), int(QFont::Bold));
-        QVERIFY(!formatAt(box, 4).font().bold());
-        QVERIFY(formatAt(box, 9).fontItalic() && formatAt(box, 9).fontUnderline());
-        QVERIFY(formatAt(box, 12).fontItalic());
-        QVERIFY(!formatAt(box, 18).fontItalic() && formatAt(box, 18).fontWeight() != QFont::Bold);
+        QCOMPARE(formatAt(box->document(), 0).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(box->document(), 3).fontWeight(), int(QFont::Bold));
+        QVERIFY(!formatAt(box->document(), 4).font().bold());
+        QVERIFY(formatAt(box->document(), 9).fontItalic() && formatAt(box->document(), 9).fontUnderline());
+        QVERIFY(formatAt(box->document(), 12).fontItalic());
+        QVERIFY(!formatAt(box->document(), 18).fontItalic() &&
+                formatAt(box->document(), 18).fontWeight() != QFont::Bold);
 
         f.trigger("mnuEditUndo");
         QCOMPARE(box->toPlainText(), before);
-        QCOMPARE(formatAt(box, 0).fontWeight(), int(QFont::Bold));
-        QVERIFY(formatAt(box, 9).fontItalic());
+        QCOMPARE(formatAt(box->document(), 0).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(box->document(), 9).fontItalic());
         f.trigger("mnuEditRedo");
         QCOMPARE(box->toPlainText(), QStringLiteral("Ilse met Ilse\nand Ilse"));
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
