@@ -267,6 +267,8 @@ private slots:
         QTest::newRow("regex, whole words, match case")
             << "Tide tides tide Tides"
             << "[Tt]ide" << true << true << true << QStringList{"0-4 Tide", "11-15 tide"};
+        QTest::newRow("a match of nothing is no match") << "abc"
+                                                        << "x*" << false << false << true << QStringList{};
     }
     void matchingFollowsTheChoices() {
         QFETCH(QString, text);
@@ -283,6 +285,11 @@ private slots:
         tick(f, "chkRegex", regex);
         findByTyping(f, box, words);
         // What typing finds with a regular expression is looked for on another thread: it shows a moment later.
+        if (found.isEmpty()) {
+            QTRY_COMPARE(status(f), QStringLiteral("Not found"));
+            QCOMPARE(box->textCursor().hasSelection(), false);
+            return;
+        }
         QTRY_COMPARE(selection(box), found.first());
         for (qsizetype i = 1; i <= found.size(); ++i) {
             QTRY_COMPARE(status(f), QStringLiteral("%1 of %2").arg(i).arg(found.size()));

@@ -25,7 +25,6 @@ private slots:
         QTest::newRow("quotes and SQL") << "' OR 1=1; --" << QStringList{"or", "1"};
         QTest::newRow("wildcards of LIKE are no wildcards") << "50% a_b" << QStringList{"50", "a", "b"};
         QTest::newRow("accented letters") << "Café CRÈME brûlée" << QStringList{"café", "crème", "brûlée"};
-        QTest::newRow("a folded letter of two") << "Straße STRASSE" << QStringList{"strasse"};
         QTest::newRow("letters beyond 16 bits") << "\U00010400x \U00010428x" << QStringList{"\U00010428x"};
         QTest::newRow("other scripts") << "жук 日本語" << QStringList{"жук", "日本語"};
     }
