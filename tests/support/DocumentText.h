@@ -21,7 +21,7 @@ inline QByteArray rtfOf(const QStringList& paragraphs) {
 }
 
 // The same with the paragraphs of `text` split at its line feeds.
-inline QByteArray rtfOf(const QString& text) {
+inline QByteArray rtfOfText(const QString& text) {
     return rtfOf(text.split(QLatin1Char('\n')));
 }
 
