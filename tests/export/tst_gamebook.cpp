@@ -1,6 +1,7 @@
 // File > Export Game Book: the window listing the game's documents, and the book it writes, read back with
 // pdftotext and checked with qpdf.
 
+#include "DocumentText.h"
 #include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
@@ -26,13 +27,6 @@ using namespace plotvane::test;
 using Kind = ScriptedDialogs::Kind;
 
 namespace {
-
-QByteArray rtfOf(const QStringList& paragraphs) {
-    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}\n";
-    for (const QString& paragraph : paragraphs)
-        rtf += "\\pard " + paragraph.toLatin1() + "\\par\n";
-    return rtf + "}";
-}
 
 // `count` numbered paragraphs, enough for several pages.
 QStringList manyParagraphs(const QString& name, int count) {

@@ -1,6 +1,7 @@
 // Edit > Find in All Documents: the search window looks through every document of the kind folders and the open
 // windows, names what it cannot read, stops when asked, and opens a result with its match selected.
 
+#include "DocumentText.h"
 #include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
@@ -29,12 +30,6 @@ using namespace plotvane::test;
 using Kind = ScriptedDialogs::Kind;
 
 namespace {
-
-QByteArray rtfOf(const QString& text) {
-    QByteArray body = text.toLatin1();
-    body.replace("\n", "\\par\n");
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + body + "}";
-}
 
 // The search window as the user opens it: Edit > Find in All Documents.
 QWidget* openSearch(ShellFixture& f) {
@@ -112,15 +107,15 @@ private slots:
         const QString program = f.programFolder();
         const QString data = f.dataFolder();
         QVERIFY(writeFile(program + QStringLiteral("/Design Documents/coast.dsgndoc"),
-                          rtfOf(QStringLiteral("The coast\nThe lighthouse keeper waits."))));
+                          rtfOfText(QStringLiteral("The coast\nThe lighthouse keeper waits."))));
         QVERIFY(writeFile(data + QStringLiteral("/Game Plan Files/plan.gpln"),
-                          rtfOf(QStringLiteral("Build the Lighthouse level first"))));
+                          rtfOfText(QStringLiteral("Build the Lighthouse level first"))));
         // RTF whatever the extension, in a folder below a kind folder too.
         QVERIFY(writeFile(program + QStringLiteral("/Story Driven Game Stories/old/draft.txt"),
-                          rtfOf(QStringLiteral("A LIGHTHOUSE on the rocks"))));
+                          rtfOfText(QStringLiteral("A LIGHTHOUSE on the rocks"))));
         QVERIFY(writeFile(program + QStringLiteral("/Design Documents/notes.dsgndoc"), "lighthouse, not RTF at all"));
         QVERIFY(writeFile(program + QStringLiteral("/Design Documents/map.png"), "\x89PNG lighthouse"));
-        QVERIFY(writeFile(program + QStringLiteral("/elsewhere.rtf"), rtfOf(QStringLiteral("lighthouse"))));
+        QVERIFY(writeFile(program + QStringLiteral("/elsewhere.rtf"), rtfOfText(QStringLiteral("lighthouse"))));
         const QStringList before = contentBelow(program) + contentBelow(data);
 
         QWidget* window = openSearch(f);
@@ -147,7 +142,7 @@ private slots:
     void aFileTooLargeOrForbiddenIsNamedWithTheReason() {
         ShellFixture f;
         const QString huge = f.programFolder() + QStringLiteral("/Texture Making Tutorial Files/huge.texmt");
-        QVERIFY(writeFile(huge, rtfOf(QStringLiteral("lighthouse"))));
+        QVERIFY(writeFile(huge, rtfOfText(QStringLiteral("lighthouse"))));
         QVERIFY(QFile(huge).resize(qint64(300) * 1024 * 1024)); // sparse: takes no room on the disk
         QWidget* window = openSearch(f);
         searchFor(window, QStringLiteral("lighthouse"));
@@ -159,36 +154,27 @@ private slots:
         if (geteuid() == 0)
             QSKIP("the superuser reads every file");
         const QString locked = f.programFolder() + QStringLiteral("/Game Plan Files/locked.gpln");
-        QVERIFY(writeFile(locked, rtfOf(QStringLiteral("lighthouse")), QFile::WriteOwner));
+        QVERIFY(writeFile(locked, rtfOfText(QStringLiteral("lighthouse")), QFile::WriteOwner));
         searchFor(window, QStringLiteral("lighthouse"));
         QVERIFY(rows(window).contains(
             QStringLiteral("locked.gpln | Game Plan Files | Could not be read: permission denied")));
     }
 
+    // The window hands its choices to the matcher (tst_searchpattern holds the cases of matching itself).
     void theOptionsDecideWhatMatches_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<bool>("wholeWords");
         QTest::addColumn<bool>("regex");
         QTest::addColumn<QStringList>("matches");
-        QTest::newRow("any case") << "lighthouse" << false << false << false
-                                  << QStringList{QStringLiteral("LIGHTHOUSE"), QStringLiteral("Lighthouse"),
-                                                 QStringLiteral("lighthouse")};
         QTest::newRow("match case") << "lighthouse" << true << false << false
                                     << QStringList{QStringLiteral("lighthouse")};
         QTest::newRow("whole words") << "lighthouse" << false << true << false
                                      << QStringList{QStringLiteral("LIGHTHOUSE"), QStringLiteral("Lighthouse")};
-        QTest::newRow("case and whole words")
-            << "Lighthouse" << true << true << false << QStringList{QStringLiteral("Lighthouse")};
         QTest::newRow("regex") << "light-?house[s_]" << false << false << true
                                << QStringList{QStringLiteral("light-house_"), QStringLiteral("lighthouses")};
-        QTest::newRow("regex, whole words") << "l\\w+e" << false << true << true
-                                            << QStringList{QStringLiteral("LIGHTHOUSE"), QStringLiteral("Lighthouse")};
         QTest::newRow("regex, case, whole words")
             << "L\\w+E" << true << true << true << QStringList{QStringLiteral("LIGHTHOUSE")};
-        QTest::newRow("regex, at a line's start")
-            << "^lig\\w+" << true << false << true << QStringList{QStringLiteral("lighthouses")};
-        QTest::newRow("wildcards are plain text") << "l.*e" << false << false << false << QStringList{};
     }
     void theOptionsDecideWhatMatches() {
         QFETCH(QString, query);
@@ -198,7 +184,7 @@ private slots:
         QFETCH(QStringList, matches);
         ShellFixture f;
         QVERIFY(writeFile(f.programFolder() + QStringLiteral("/Game Plan Files/words.gpln"),
-                          rtfOf(QStringLiteral("Lighthouse keeper, LIGHTHOUSE!\nlighthouses and light-house_"))));
+                          rtfOfText(QStringLiteral("Lighthouse keeper, LIGHTHOUSE!\nlighthouses and light-house_"))));
         QWidget* window = openSearch(f);
         const std::pair<const char*, bool> options[] = {
             {"chkMatchCase", matchCase}, {"chkWholeWords", wholeWords}, {"chkRegex", regex}};
@@ -215,7 +201,7 @@ private slots:
     void aBrokenPatternIsToldAndNothingIsSearched() {
         ShellFixture f;
         QVERIFY(writeFile(f.programFolder() + QStringLiteral("/Game Plan Files/words.gpln"),
-                          rtfOf(QStringLiteral("light(house"))));
+                          rtfOfText(QStringLiteral("light(house"))));
         QWidget* window = openSearch(f);
         searchFor(window, QStringLiteral("light"));
         QCOMPARE(rows(window).size(), 1);
@@ -234,9 +220,9 @@ private slots:
         ShellFixture f;
         const QString hard = QString(60, QLatin1Char('a')) + QStringLiteral(" x ae");
         QVERIFY(writeFile(f.programFolder() + QStringLiteral("/Game Plan Files/hard.gpln"),
-                          rtfOf(QStringLiteral("an ae\n") + hard)));
+                          rtfOfText(QStringLiteral("an ae\n") + hard)));
         QVERIFY(writeFile(f.programFolder() + QStringLiteral("/Design Documents/easy.dsgndoc"),
-                          rtfOf(QStringLiteral("aae"))));
+                          rtfOfText(QStringLiteral("aae"))));
         QWidget* window = openSearch(f);
         click(window, QStringLiteral("chkRegex"));
         searchFor(window, QStringLiteral("(a|aa)+e"));
@@ -253,7 +239,7 @@ private slots:
     void searchesTheOpenWindowsAsTheyStand() {
         ShellFixture f;
         const QString path = f.programFolder() + QStringLiteral("/Design Documents/coast.dsgndoc");
-        QVERIFY(writeFile(path, rtfOf(QStringLiteral("The old beacon"))));
+        QVERIFY(writeFile(path, rtfOfText(QStringLiteral("The old beacon"))));
         // The file is open and changed, unsaved: its window's text is searched, not the file.
         f.main->CreateDocumentWindow();
         f.dialogs.answer(path);
@@ -279,7 +265,7 @@ private slots:
 
     void stopEndsTheSearchAtOnce() {
         ShellFixture f;
-        const QByteArray document = rtfOf(QStringLiteral("lighthouse\n").repeated(200));
+        const QByteArray document = rtfOfText(QStringLiteral("lighthouse\n").repeated(200));
         for (int i = 0; i < 300; ++i)
             QVERIFY(writeFile(f.programFolder() + QStringLiteral("/Game Plan Files/plan%1.gpln").arg(i), document));
         QWidget* window = openSearch(f);
@@ -315,7 +301,7 @@ private slots:
             text += QStringLiteral("Paragraph %1 of the plan.\n").arg(i);
         text += QStringLiteral("Here the lighthouse stands.");
         const QString path = f.dataFolder() + QStringLiteral("/Game Plan Files/long.gpln");
-        QVERIFY(writeFile(path, rtfOf(text)));
+        QVERIFY(writeFile(path, rtfOfText(text)));
         f.main->setDocumentKind(QStringLiteral("DesignDoc"));
         QWidget* window = openSearch(f);
         searchFor(window, QStringLiteral("lighthouse"));
@@ -375,11 +361,12 @@ private slots:
         ShellFixture f;
         const QString filler = QStringLiteral("Another line of the plan.\n").repeated(20);
         const QString path = f.dataFolder() + QStringLiteral("/Game Plan Files/plan.gpln");
-        QVERIFY(writeFile(path, rtfOf(QStringLiteral("Intro.\n") + filler + QStringLiteral("The lighthouse stands."))));
+        QVERIFY(
+            writeFile(path, rtfOfText(QStringLiteral("Intro.\n") + filler + QStringLiteral("The lighthouse stands."))));
         QWidget* window = openSearch(f);
         searchFor(window, QStringLiteral("lighthouse"));
         QCOMPARE(rows(window).size(), 1);
-        QVERIFY(writeFile(path, rtfOf(now)));
+        QVERIFY(writeFile(path, rtfOfText(now)));
 
         QTreeView* list = results(window);
         list->setFocus();
@@ -422,7 +409,7 @@ private slots:
 
     void theProgramStaysUsableWhileItSearches() {
         ShellFixture f;
-        const QByteArray document = rtfOf(QStringLiteral("Lorem ipsum dolor sit amet\n").repeated(2000));
+        const QByteArray document = rtfOfText(QStringLiteral("Lorem ipsum dolor sit amet\n").repeated(2000));
         for (int i = 0; i < 100; ++i)
             QVERIFY(writeFile(f.programFolder() + QStringLiteral("/Design Documents/d%1.dsgndoc").arg(i), document));
         QWidget* window = openSearch(f);

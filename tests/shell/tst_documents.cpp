@@ -1,8 +1,10 @@
 // Document windows, the document kinds and the File commands, driven through the main window's menu.
 
+#include "DocumentText.h"
 #include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
+#include "UserActions.h"
 #include "WhenDialogShows.h"
 #include "platform/QtDialogs.h"
 #include "rtf/Rtf.h"
@@ -37,32 +39,6 @@ QStringList captions(const ShellFixture& f) {
     for (frmDocument* document : f.documentWindows())
         found << document->windowTitle();
     return found;
-}
-
-// Types `text` into the box, then gives the first word bold, the second italic and underline, and centres it.
-void typeFormattedText(RichTextBox* box) {
-    QTest::keyClicks(box, QStringLiteral("Plain bold slanted"));
-    QTextCursor cursor(box->document());
-    cursor.setPosition(6);
-    cursor.setPosition(10, QTextCursor::KeepAnchor);
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    cursor.mergeCharFormat(bold);
-    cursor.setPosition(11);
-    cursor.setPosition(18, QTextCursor::KeepAnchor);
-    QTextCharFormat slanted;
-    slanted.setFontItalic(true);
-    slanted.setFontUnderline(true);
-    cursor.mergeCharFormat(slanted);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    cursor.mergeBlockFormat(centred);
-}
-
-QTextCharFormat formatAt(const QTextDocument* document, int position) {
-    QTextCursor cursor(const_cast<QTextDocument*>(document));
-    cursor.setPosition(position + 1);
-    return cursor.charFormat();
 }
 
 } // namespace
@@ -200,7 +176,7 @@ private slots:
         ShellFixture f;
         f.trigger("mnuFileNew");
         frmDocument* document = f.main->activeDocument();
-        typeFormattedText(document->rtfText());
+        typeFormattedText(f, document->rtfText());
 
         const QString path = f.dir.filePath(QStringLiteral("story.rtf"));
         f.dialogs.answer(path);
@@ -220,7 +196,7 @@ private slots:
         QVERIFY(reopened != document);
         QCOMPARE(reopened->windowTitle(), path);
         const QTextDocument* text = reopened->rtfText()->document();
-        QCOMPARE(text->toPlainText(), QStringLiteral("Plain bold slanted"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Plain bold slanted\nand right"));
         QCOMPARE(text->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(formatAt(text, 0).fontWeight(), int(QFont::Normal));
         QCOMPARE(formatAt(text, 6).fontWeight(), int(QFont::Bold));
@@ -328,7 +304,7 @@ private slots:
         ShellFixture f;
         f.trigger("mnuFileNew");
         frmDocument* document = f.main->activeDocument();
-        typeFormattedText(document->rtfText());
+        typeFormattedText(f, document->rtfText());
         const QString path = f.dir.filePath(file);
         if (!content.isNull())
             QVERIFY(writeFile(path, content));
@@ -339,7 +315,7 @@ private slots:
         const QString message = f.dialogs.last().text;
         QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
         QCOMPARE(document->windowTitle(), QStringLiteral("Document 1"));
-        QCOMPARE(document->rtfText()->toPlainText(), QStringLiteral("Plain bold slanted"));
+        QCOMPARE(document->rtfText()->toPlainText(), QStringLiteral("Plain bold slanted\nand right"));
         QCOMPARE(formatAt(document->rtfText()->document(), 6).fontWeight(), int(QFont::Bold));
     }
 
@@ -650,7 +626,7 @@ private slots:
         f.main->showDefaultDocument();
         frmDocument* document = f.main->activeDocument();
         QCOMPARE(document->windowTitle(), QStringLiteral("frmDocument"));
-        typeFormattedText(document->rtfText());
+        typeFormattedText(f, document->rtfText());
         const QString path = f.dir.filePath(QStringLiteral("saved.rtf"));
         f.dialogs.answer(path);
         f.trigger("mnuFileSave");

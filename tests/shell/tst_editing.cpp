@@ -1,5 +1,6 @@
 // The Edit commands and the clipboard, the toolbar's attribute and alignment buttons and the state they show.
 
+#include "DocumentText.h"
 #include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
@@ -48,12 +49,6 @@ void moveCaretTo(RichTextBox* box, int position) {
 // Loads an RTF document into the box, as File > Open would.
 void loadRtf(RichTextBox* box, const QByteArray& rtf) {
     QVERIFY(qobject_cast<frmDocument*>(box->parentWidget())->loadRtf(rtf));
-}
-
-QTextCharFormat formatAt(RichTextBox* box, int position) {
-    QTextCursor cursor(box->document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat();
 }
 
 Qt::Alignment alignmentOfParagraph(RichTextBox* box, int paragraph) {
@@ -164,7 +159,7 @@ private slots:
         runEditCommand(f, to, how, QStringLiteral("Paste"));
         QCOMPARE(to->toPlainText(), QStringLiteral("Big title"));
         for (int i = 0; i < 9; ++i)
-            QCOMPARE(formatAt(to, i).fontWeight(), int(QFont::Bold));
+            QCOMPARE(formatAt(to->document(), i).fontWeight(), int(QFont::Bold));
         QCOMPARE(alignmentOfParagraph(to, 0), Qt::AlignHCenter);
         QCOMPARE(toolbarLook(f), QStringLiteral("100010"));
         QCOMPARE(from->toPlainText(), QStringLiteral("Intro\nBig title")); // copying took nothing away
@@ -240,7 +235,7 @@ private slots:
         f.trigger("mnuEditPaste");
         QCOMPARE(box->toPlainText(), expected);
         for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(formatAt(box, i).fontWeight() == QFont::Bold, bold.contains(i));
+            QCOMPARE(formatAt(box->document(), i).fontWeight() == QFont::Bold, bold.contains(i));
     }
 
     void pasteWithAnEmptyClipboardRemovesTheSelection_data() {
@@ -340,9 +335,9 @@ private slots:
         f.trigger("mnuEditPaste");
         QCOMPARE(box->toPlainText(), QStringLiteral("Start Some bold words\nCentred"));
         QVERIFY(!box->toPlainText().contains(QChar::ObjectReplacementCharacter));
-        QCOMPARE(formatAt(box, 6).fontWeight(), int(QFont::Normal));
-        QCOMPARE(formatAt(box, 11).fontWeight(), int(QFont::Bold));
-        QVERIFY(formatAt(box, 16).fontItalic());
+        QCOMPARE(formatAt(box->document(), 6).fontWeight(), int(QFont::Normal));
+        QCOMPARE(formatAt(box->document(), 11).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(box->document(), 16).fontItalic());
         QCOMPARE(alignmentOfParagraph(box, 0), Qt::AlignLeft);
         QCOMPARE(alignmentOfParagraph(box, 1), Qt::AlignHCenter);
         QCOMPARE(f.main->statusBar()->currentMessage(), QString());
@@ -359,8 +354,8 @@ private slots:
         select(box, 4, 7); // "two"
         f.trigger("mnuEditPaste");
         QCOMPARE(box->toPlainText(), QStringLiteral("one new three"));
-        QVERIFY(formatAt(box, 4).fontItalic());
-        QVERIFY(!formatAt(box, 8).fontItalic());
+        QVERIFY(formatAt(box->document(), 4).fontItalic());
+        QVERIFY(!formatAt(box->document(), 8).fontItalic());
         // Pasted into the middle of a paragraph, the words join it and take its alignment.
         QCOMPARE(alignmentOfParagraph(box, 0), Qt::AlignRight);
     }
@@ -379,7 +374,7 @@ private slots:
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &drop);
         QCOMPARE(box->toPlainText(), QStringLiteral("dropped"));
-        QVERIFY(formatAt(box, 0).fontUnderline());
+        QVERIFY(formatAt(box->document(), 0).fontUnderline());
     }
 
     void commandsWithoutADocumentWindowEndQuietly_data() {
@@ -405,7 +400,7 @@ private slots:
         f.trigger(command);
         QVERIFY(f.dialogs.calls().isEmpty()); // no print dialog either
         QCOMPARE(box->toPlainText(), QStringLiteral("untouched"));
-        QVERIFY(!formatAt(box, 0).font().bold());
+        QVERIFY(!formatAt(box->document(), 0).font().bold());
         QCOMPARE(clipboard()->text(), QStringLiteral("on the clipboard"));
         QCOMPARE(toolbarLook(f), look);
     }
@@ -632,7 +627,7 @@ private slots:
         RichTextBox* box = f.newDocument();
         loadRtf(box, "{\\rtf1\\ansi ab{\\b\\i\\ul cd}ef\\par}");
         const auto has = [&](int position) {
-            const QTextCharFormat format = formatAt(box, position);
+            const QTextCharFormat format = formatAt(box->document(), position);
             return key == QLatin1String("Bold")     ? format.fontWeight() == QFont::Bold
                    : key == QLatin1String("Italic") ? format.fontItalic()
                                                     : format.fontUnderline();
@@ -708,8 +703,8 @@ private slots:
         QVERIFY(qobject_cast<Form1*>(menuForm));
         for (const Qt::Key key : {Qt::Key_B, Qt::Key_I, Qt::Key_U, Qt::Key_E, Qt::Key_R})
             QTest::keyClick(menuForm, key, Qt::ControlModifier);
-        QVERIFY(!formatAt(box, 1).font().bold());
-        QVERIFY(!formatAt(box, 1).fontItalic());
+        QVERIFY(!formatAt(box->document(), 1).font().bold());
+        QVERIFY(!formatAt(box->document(), 1).fontItalic());
         QCOMPARE(alignmentOfParagraph(box, 0), alignment);
     }
 
@@ -721,9 +716,9 @@ private slots:
         QVERIFY(pressed(f, "Bold"));
         QTest::keyClicks(box, QStringLiteral("bold"));
         QVERIFY(pressed(f, "Bold"));
-        QVERIFY(!formatAt(box, 2).font().bold());
+        QVERIFY(!formatAt(box->document(), 2).font().bold());
         for (int i = 6; i < 10; ++i)
-            QCOMPARE(formatAt(box, i).fontWeight(), int(QFont::Bold));
+            QCOMPARE(formatAt(box->document(), i).fontWeight(), int(QFont::Bold));
     }
 
     void alignmentButtonsActOnEveryParagraphTheSelectionTouches_data() {

@@ -1,5 +1,6 @@
 // Finding and replacing in the active document window with the find bar, Undo and Redo on the Edit menu.
 
+#include "DocumentText.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
@@ -204,12 +205,6 @@ void replaceAllWith(ShellFixture& f, RichTextBox* box, const QString& words, con
     click(f.main.get(), "cmdReplaceAll");
 }
 
-QTextCharFormat formatAt(const RichTextBox* box, int position) {
-    QTextCursor cursor(box->document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat();
-}
-
 } // namespace
 
 class FindBarTest : public QObject {
@@ -255,6 +250,7 @@ private slots:
         QCOMPARE(box->toPlainText(), QStringLiteral("one two one\nthree one")); // finding changes nothing
     }
 
+    // The bar hands its choices to the matcher (tst_searchpattern holds the cases of matching itself).
     void matchingFollowsTheChoices_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("words");
@@ -262,35 +258,17 @@ private slots:
         QTest::addColumn<bool>("wholeWords");
         QTest::addColumn<bool>("regex");
         QTest::addColumn<QStringList>("found"); // the selections of Find Next from the start, in turn
-        QTest::newRow("any case") << "Lamp lamp LAMP"
-                                  << "lamp" << false << false << false
-                                  << QStringList{"0-4 Lamp", "5-9 lamp", "10-14 LAMP"};
         QTest::newRow("match case") << "Lamp lamp LAMP"
                                     << "lamp" << true << false << false << QStringList{"5-9 lamp"};
         QTest::newRow("whole words") << "lamplight lamp lamps, lamp."
                                      << "lamp" << false << true << false << QStringList{"10-14 lamp", "22-26 lamp"};
-        QTest::newRow("whole words, accented letters") << "caf\u00e9 cafe caf"
-                                                       << "caf" << false << true << false << QStringList{"10-13 caf"};
-        QTest::newRow("whole words, a letter beyond 16 bits")
-            << "\U00010428caf caf_ caf"
-            << "caf" << false << true << false << QStringList{"11-14 caf"};
         QTest::newRow("regex") << "cat cot cut"
                                << "c[ao]t" << false << false << true << QStringList{"0-3 cat", "4-7 cot"};
-        QTest::newRow("regex characters are plain without regex")
-            << "c[ao]t cat"
-            << "c[ao]t" << false << false << false << QStringList{"0-6 c[ao]t"};
         QTest::newRow("regex, whole words, match case")
             << "Tide tides tide Tides"
             << "[Tt]ide" << true << true << true << QStringList{"0-4 Tide", "11-15 tide"};
-        QTest::newRow("regex anchored to paragraphs") << "one two\ntwo one"
-                                                      << "^two" << false << false << true << QStringList{"8-11 two"};
         QTest::newRow("a match of nothing is no match") << "abc"
                                                         << "x*" << false << false << true << QStringList{};
-        QTest::newRow("a match of nothing gives way to a longer one")
-            << "ab xx"
-            << "x*|ab" << false << false << true << QStringList{"0-2 ab", "3-5 xx"};
-        QTest::newRow("regex beside half a surrogate pair") << QString(QChar(0xd800)) + QStringLiteral(" cat") << "c.t"
-                                                            << false << false << true << QStringList{"2-5 cat"};
     }
     void matchingFollowsTheChoices() {
         QFETCH(QString, text);
@@ -421,23 +399,25 @@ private slots:
         click(f.main.get(), "cmdReplaceAll");
         QCOMPARE(box->toPlainText(), QStringLiteral("Ilse met Ilse\nand Ilse"));
         QCOMPARE(status(f), QStringLiteral("Replaced 3"));
-        QCOMPARE(formatAt(box, 0).fontWeight(), int(QFont::Bold));
-        QCOMPARE(formatAt(box, 3).fontWeight(), int(QFont::Bold));
-        QVERIFY(!formatAt(box, 4).font().bold());
-        QVERIFY(formatAt(box, 9).fontItalic() && formatAt(box, 9).fontUnderline());
-        QVERIFY(formatAt(box, 12).fontItalic());
-        QVERIFY(!formatAt(box, 18).fontItalic() && formatAt(box, 18).fontWeight() != QFont::Bold);
+        QCOMPARE(formatAt(box->document(), 0).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(box->document(), 3).fontWeight(), int(QFont::Bold));
+        QVERIFY(!formatAt(box->document(), 4).font().bold());
+        QVERIFY(formatAt(box->document(), 9).fontItalic() && formatAt(box->document(), 9).fontUnderline());
+        QVERIFY(formatAt(box->document(), 12).fontItalic());
+        QVERIFY(!formatAt(box->document(), 18).fontItalic() &&
+                formatAt(box->document(), 18).fontWeight() != QFont::Bold);
 
         f.trigger("mnuEditUndo");
         QCOMPARE(box->toPlainText(), before);
-        QCOMPARE(formatAt(box, 0).fontWeight(), int(QFont::Bold));
-        QVERIFY(formatAt(box, 9).fontItalic());
+        QCOMPARE(formatAt(box->document(), 0).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(box->document(), 9).fontItalic());
         f.trigger("mnuEditRedo");
         QCOMPARE(box->toPlainText(), QStringLiteral("Ilse met Ilse\nand Ilse"));
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box->toPlainText(), before);
     }
 
+    // The replace box's captures reach the document (tst_searchpattern holds the cases of what they stand for).
     void aRegexReplacementUsesTheCaptures_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("replacement");
@@ -447,14 +427,6 @@ private slots:
                                         << "\\2 \\1"
                                         << "John Smith\nJane Doe"
                                         << "Replaced 2";
-        QTest::newRow("whole match and a backslash") << "Doe|Smith"
-                                                     << "[\\0\\\\]"
-                                                     << "[Smith\\], John\n[Doe\\], Jane"
-                                                     << "Replaced 2";
-        QTest::newRow("a group the pattern lacks") << "(Doe)"
-                                                   << "\\1\\5!"
-                                                   << "Smith, John\nDoe!, Jane"
-                                                   << "Replaced 1";
         QTest::newRow("nothing to replace") << "Brown"
                                             << "x"
                                             << "Smith, John\nDoe, Jane"

@@ -48,26 +48,6 @@ QStringList documentCopies(const ShellFixture& f) {
     return filesBelow(f.main->journal()->runFolder(), QStringLiteral("*.rtf"));
 }
 
-void pressToolbar(const ShellFixture& f, const char* key) {
-    f.trigger(QStringLiteral("tbToolBar_") + QLatin1String(key));
-}
-
-void selectWordBeforeCaret(RichTextBox* box) {
-    QTest::keyClick(box, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
-}
-
-// Plain, then a bold word, in a centred paragraph, then a plain right-aligned one.
-void typeFormattedText(const ShellFixture& f, RichTextBox* box) {
-    type(box, QStringLiteral("Plain bold"));
-    selectWordBeforeCaret(box);
-    pressToolbar(f, "Bold");
-    pressToolbar(f, "Center");
-    QTest::keyClick(box, Qt::Key_End);
-    pressToolbar(f, "Bold");
-    type(box, QStringLiteral("\nand right"));
-    pressToolbar(f, "Align Right");
-}
-
 void pasteRtf(RichTextBox* box, const QByteArray& rtf) {
     auto* data = new QMimeData;
     data->setData(QStringLiteral("text/rtf"), rtf);
@@ -344,7 +324,7 @@ private slots:
             QVERIFY(restored[i]->rtfText()->document()->isModified());
         }
         const QTextDocument* first = restored[0]->rtfText()->document();
-        QCOMPARE(first->toPlainText(), QStringLiteral("Plain bold\nand right"));
+        QCOMPARE(first->toPlainText(), QStringLiteral("Plain bold slanted\nand right"));
         QCOMPARE(first->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(first->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QTextCursor inBold(const_cast<QTextDocument*>(first));

@@ -94,6 +94,17 @@ inline QVariantList entry(const QVariant& id, const QString& name, const QVarian
     return values;
 }
 
+// A snippet of a name and code (and an author), its other text columns empty, ticked in the yes/no column.
+inline QVariantList snippet(const QVariant& id, const QString& name, const QString& code, const QString& author = {}) {
+    QVariantList values(snippets::columnCount);
+    values[0] = id;
+    values[1] = name;
+    values[2] = code;
+    values[3] = author.isEmpty() ? QVariant() : QVariant(author);
+    values[snippets::yesNoColumn] = 1;
+    return values;
+}
+
 // Creates the snippet database at `path` holding `entries`.
 inline void createDatabase(const QString& path, const QList<QVariantList>& entries = {}) {
     bool created = false;

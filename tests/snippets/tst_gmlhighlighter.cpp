@@ -34,13 +34,9 @@ QTextCharFormat drawnAt(QPlainTextEdit* box, int position) {
     return drawn;
 }
 
+// The one entry of a database, holding `code`.
 QVariantList entryWithCode(const QString& code) {
-    QVariantList values(columnCount);
-    values[0] = 1;
-    values[1] = QStringLiteral("Highlighted");
-    values[2] = code;
-    values[yesNoColumn] = 1;
-    return values;
+    return snippet(1, QStringLiteral("Highlighted"), code);
 }
 
 const QColor yellow(255, 255, 0);

@@ -19,17 +19,6 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-// An entry with a name, code and author; every other text column empty.
-QVariantList snippet(int id, const QString& name, const QString& code, const QString& author = {}) {
-    QVariantList values(columnCount);
-    values[0] = id;
-    values[1] = name;
-    values[2] = code;
-    values[3] = author.isEmpty() ? QVariant() : QVariant(author);
-    values[yesNoColumn] = 0;
-    return values;
-}
-
 const QList<QVariantList> library = {
     snippet(1, QStringLiteral("Jump and run"),
             QStringLiteral("if keyboard_check(vk_space) {\r\n    vspeed = -8;\r\n}")),

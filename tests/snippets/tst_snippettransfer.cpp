@@ -20,15 +20,6 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-QVariantList snippet(const QVariant& id, const QString& name, const QString& code) {
-    QVariantList values(columnCount);
-    values[0] = id;
-    values[1] = name;
-    values[2] = code;
-    values[yesNoColumn] = 1;
-    return values;
-}
-
 // Entries with every kind of value the table holds: text with quotes, backslashes, line breaks, tabs and letters of
 // many scripts, numbers, empty columns and a grey check box.
 QList<QVariantList> variedEntries() {

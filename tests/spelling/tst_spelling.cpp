@@ -1,6 +1,7 @@
 // Spelling checked as the user types: which words are marked, the suggestions of the context menu, the personal
 // dictionary, the View > Spelling menu, and what the marks must never reach (files, the clipboard, undo).
 
+#include "Files.h"
 #include "Find.h"
 #include "ShellFixture.h"
 #include "UserActions.h"
@@ -41,25 +42,13 @@ const TestDictionary english{
 // Hunspell's default encoding, and that of many dictionaries: its words are not UTF-8 on disk.
 const TestDictionary french{QStringLiteral("fr_FR"), "ISO8859-1", {"été", "élève", "forêt", "naïve", "le", "la"}};
 
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void install(const QString& folder, const TestDictionary& dictionary) {
-    QDir().mkpath(folder);
     QStringEncoder encoder(dictionary.encoding.constData());
     const QByteArray affix = "SET " + dictionary.encoding + "\nTRY esianrtolcdugmphbyfvkwz'\n";
     const QByteArray words = QByteArray::number(dictionary.words.size()) + '\n' +
                              QByteArray(encoder.encode(dictionary.words.join(QLatin1Char('\n')))) + '\n';
-    writeFile(folder + QLatin1Char('/') + dictionary.name + QStringLiteral(".aff"), affix);
-    writeFile(folder + QLatin1Char('/') + dictionary.name + QStringLiteral(".dic"), words);
+    QVERIFY(writeFile(folder + QLatin1Char('/') + dictionary.name + QStringLiteral(".aff"), affix));
+    QVERIFY(writeFile(folder + QLatin1Char('/') + dictionary.name + QStringLiteral(".dic"), words));
 }
 
 // A main window whose dictionaries folder holds `dictionaries`, started afresh on them.
@@ -420,7 +409,7 @@ private slots:
         QFETCH(QString, known);
         SpellingFixture f({english});
         QDir().mkpath(f.dataFolder());
-        writeFile(f.personalDictionary(), before);
+        QVERIFY(writeFile(f.personalDictionary(), before));
         f.start();
         RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("Zorblax ") + known + QStringLiteral(" went home "));
@@ -452,7 +441,7 @@ private slots:
         if (blocker.endsWith(QLatin1String(".txt")))
             QVERIFY(QDir().mkpath(path));
         else
-            writeFile(path, "not a folder");
+            QVERIFY(writeFile(path, "not a folder"));
         f.start();
         RichTextBox* box = f.newDocument();
         typeText(box, QStringLiteral("Zorblax went home "));
@@ -592,12 +581,11 @@ private slots:
         QFETCH(QByteArray, affix);
         QFETCH(QByteArray, words);
         ShellFixture f;
-        QDir().mkpath(f.dictionaryFolder());
-        writeFile(f.dictionaryFolder() + QStringLiteral("/en_US.aff"), affix);
+        QVERIFY(writeFile(f.dictionaryFolder() + QStringLiteral("/en_US.aff"), affix));
         if (words.isEmpty())
             QVERIFY(QDir().mkpath(f.dictionaryFolder() + QStringLiteral("/en_US.dic")));
         else
-            writeFile(f.dictionaryFolder() + QStringLiteral("/en_US.dic"), words);
+            QVERIFY(writeFile(f.dictionaryFolder() + QStringLiteral("/en_US.dic"), words));
         f.start();
 
         RichTextBox* box = f.newDocument();

@@ -27,6 +27,30 @@ inline void type(QWidget* box, const QString& text) {
     }
 }
 
+// Types "Plain bold slanted" into a document window's `box` and formats it from the toolbar: "bold" bold, "slanted"
+// italic and underlined, the paragraph centred; then a plain paragraph aligned right, "and right".
+inline void typeFormattedText(const ShellFixture& f, RichTextBox* box) {
+    const auto selectWordBeforeCaret = [box] {
+        QTest::keyClick(box, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto press = [&f](const char* key) { f.trigger(QStringLiteral("tbToolBar_") + QLatin1String(key)); };
+    type(box, QStringLiteral("Plain bold"));
+    selectWordBeforeCaret();
+    press("Bold");
+    press("Center");
+    QTest::keyClick(box, Qt::Key_End);
+    press("Bold");
+    type(box, QStringLiteral(" slanted"));
+    selectWordBeforeCaret();
+    press("Italic");
+    press("Underline");
+    QTest::keyClick(box, Qt::Key_End);
+    press("Italic");
+    press("Underline");
+    type(box, QStringLiteral("\nand right"));
+    press("Align Right");
+}
+
 // The child window `window` is shown, maximised and the active one.
 inline bool shownMaximisedInFront(const ShellFixture& f, QWidget* window) {
     return window && f.main->workspace().isShown(window) && Workspace::frameOf(window)->isMaximized() &&
