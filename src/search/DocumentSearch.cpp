@@ -210,7 +210,10 @@ void DocumentSearch::work(const std::shared_ptr<State>& state) {
         post(state, [this, done, searched] { emit progressed(done, searched); });
     }
     if (--state->workers == 0) {
-        post(state, [this] {
+        // Each worker reports the counts as it read them, and its report can reach the window after a later one:
+        // the last word is the final count.
+        post(state, [this, state] {
+            emit progressed(state->done, state->searched);
             current_.reset();
             emit finished(false);
         });
