@@ -60,6 +60,14 @@ QTreeView* results(QWidget* window) {
     return find<QTreeView>(window, QStringLiteral("lstResults"));
 }
 
+// Opens the first result as the user does: the list given the keyboard, its first row current, then `key`.
+void openFirstResult(QWidget* window, Qt::Key key = Qt::Key_Return) {
+    QTreeView* list = results(window);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, key);
+}
+
 // Each row as "name | kind | line", sorted: the workers finish documents in no fixed order.
 QStringList rows(QWidget* window) {
     const QAbstractItemModel* model = results(window)->model();
@@ -307,10 +315,7 @@ private slots:
         searchFor(window, QStringLiteral("lighthouse"));
         QCOMPARE(rows(window).size(), 1);
 
-        QTreeView* list = results(window);
-        list->setFocus();
-        list->setCurrentIndex(list->model()->index(0, 0));
-        QTest::keyClick(list, Qt::Key_Return);
+        openFirstResult(window);
         frmDocument* opened = f.main->activeDocument();
         QVERIFY(opened);
         QVERIFY(shownMaximisedInFront(f, opened));
@@ -328,6 +333,7 @@ private slots:
         box->moveCursor(QTextCursor::Start);
         const int windows = int(f.documentWindows().size());
         f.main->workspace().showMaximized(window);
+        QTreeView* list = results(window);
         const QRect cell = list->visualRect(list->model()->index(0, 2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
@@ -368,10 +374,7 @@ private slots:
         QCOMPARE(rows(window).size(), 1);
         QVERIFY(writeFile(path, rtfOfText(now)));
 
-        QTreeView* list = results(window);
-        list->setFocus();
-        list->setCurrentIndex(list->model()->index(0, 0));
-        QTest::keyClick(list, Qt::Key_Return);
+        openFirstResult(window);
         frmDocument* opened = f.main->activeDocument();
         QVERIFY(opened);
         QCOMPARE(opened->windowTitle(), path);
@@ -388,9 +391,7 @@ private slots:
         type(document->rtfText(), QStringLiteral("First line\nThe keeper's lamp"));
         QWidget* window = openSearch(f);
         searchFor(window, QStringLiteral("lamp"));
-        QTreeView* list = results(window);
-        list->setCurrentIndex(list->model()->index(0, 0));
-        QTest::keyClick(list, Qt::Key_Enter);
+        openFirstResult(window, Qt::Key_Enter);
         QCOMPARE(f.main->activeDocument(), document);
         QCOMPARE(document->rtfText()->textCursor().selectedText(), QStringLiteral("lamp"));
 
@@ -400,9 +401,7 @@ private slots:
         const QPointer<frmDocument> closing = document;
         QVERIFY(Workspace::frameOf(document)->close());
         QTRY_VERIFY(!closing);
-        list->setFocus();
-        list->setCurrentIndex(list->model()->index(0, 0));
-        QTest::keyClick(list, Qt::Key_Return);
+        openFirstResult(window);
         QCOMPARE(f.dialogs.calls(Kind::MessageBox).size(), 1);
         QCOMPARE(f.dialogs.last().text, QStringLiteral("The window \"Document 1\" has been closed since the search."));
     }
